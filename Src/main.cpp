@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/hook_hand_over.h"
 #include "game/main_window.h"
 #include "game/startup_chain.h"
 #include "platform/backend/backend.h"
@@ -242,6 +243,7 @@ std::string chooseSettings(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    handOverHooks();
     // A write past the file-size limit (ulimit -f) fails with EFBIG like one on a full disk, and the
     // game reports it so; the signal would instead end the game in the middle of a save.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -23,6 +23,7 @@
 #include "data/troop_table.h"
 #include "data/unit_types.h"
 #include "flow/deploy_scripts.h"
+#include "game/hook_hand_over.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/sys/cp932.h"
 #include "shell/settings.h"
@@ -126,6 +127,13 @@ void checkForces() {
 }
 
 } // namespace
+
+// The scripts run what the game runs: the higher floors' functions handed over as the game's main
+// hands them.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    handOverHooks();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = setUp();

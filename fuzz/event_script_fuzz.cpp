@@ -20,6 +20,7 @@
 #include "data/troop_table.h"
 #include "data/unit_types.h"
 #include "flow/event_table.h"
+#include "game/hook_hand_over.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "shell/settings.h"
 #include "shell/work_buffers.h"
@@ -44,8 +45,17 @@ int noRequest(HWND) {
     return 1;
 }
 
-constexpr EventScriptCalls kQuiet = {shown,  spoken,     titled,    yes,   shown,
-                                     closed, notRenewed, noRequest, closed};
+constexpr EventScriptCalls kQuiet = {
+    .showEventMessage = shown,
+    .showEventPortrait = spoken,
+    .showEventTitled = titled,
+    .askQuestion = yes,
+    .openEventPicture = shown,
+    .closeEventPicture = closed,
+    .updateOperationPlan = notRenewed,
+    .startDesignRequestEvent = noRequest,
+    .enterDesignMode = closed,
+};
 
 void removeScratchIni() {
     ::unlink(scratch(".ini").c_str());
@@ -70,6 +80,13 @@ bool setUp() {
 }
 
 } // namespace
+
+// The scripts run what the game runs: the higher floors' functions handed over as the game's main
+// hands them.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    handOverHooks();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = setUp();

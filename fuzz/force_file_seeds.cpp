@@ -8,6 +8,7 @@
 
 #include "data/force_file.h"
 #include "force_file_game.h"
+#include "game/hook_hand_over.h"
 #include "game/save_file.h"
 #include "game/startup_chain.h"
 #include "shell/data_errors.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s DATA_DIR OUT_DIR GAME...\n", argv[0]);
         return 2;
     }
+    handOverHooks(); // the games load as the game loads them
     const std::filesystem::path data = argv[1];
     const std::filesystem::path out = argv[2];
     ::setenv("QORV_SRCPATH", (data.string() + "/").c_str(), 1);

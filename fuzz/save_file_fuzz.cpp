@@ -31,6 +31,7 @@
 #include "data/troop_table.h"
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
+#include "game/hook_hand_over.h"
 #include "game/save_file.h"
 #include "shell/data_errors.h"
 #include "shell/data_files.h"
@@ -120,6 +121,13 @@ bool setUp() {
 }
 
 } // namespace
+
+// A load runs what the game runs: the higher floors' functions handed over as the game's main
+// hands them.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    handOverHooks();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = setUp();

@@ -13,12 +13,87 @@
 # RGB or PALETTERGB by its COLORREF, and a value that is another constant's name by that constant's
 # value (the one defined in the same file, else the one value the name has in the tree).
 #
+# Two families of codes are a scoped enum each, whose numbers only their home header writes: the
+# progress flags (ProgressFlag, data/progress_flags.h) and the event triggers (EventTrigger,
+# strategy/story_calls.h). A flag or trigger call given a bare number does not compile; outside the
+# family's home the check also fails on a number made one of its values (a cast: the home's helpers
+# convert), on a second name for one of its values (a scalar constant of its type), and on an
+# integer constant named for the family (a WORD named kFlag... or ...Flag(s), any integer named
+# ...Trigger...), which is how its codes were declared before they had a type.
+#
+# Two more families of codes are looked for under another name, which the check by name cannot see:
+# the building kinds (enum class BuildingKind in data/base_table.h) and the command bar's ids (the
+# kCmd constants of strategy/command_bar.h). Outside its home a constant fails that is
+#  - a building kind through the enum (`= BuildingKind::Port`, `= kindByte(BuildingKind::Port)`);
+#  - a number of a building kind under a name that says so: a word of a kind's name (Port,
+#    Airfield, Works, ...) and one of Kind, Building or Bd (`constexpr BYTE kAirfieldKind = 1;`);
+#  - the number of a command id under a name with Cmd or Command, or with a word of that id's own
+#    name (`constexpr int kResume = 114;` beside kCmdTacResume).
+#
 # Usage: tools/check-constants.sh [source-root [allow-list]]   (defaults: Src, tools/constants-allow.txt)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=${1:-Src}
 allow=${2:-tools/constants-allow.txt}
 [[ -e $allow ]] || allow=/dev/null
+
+status=0
+
+# family type, its home under the root, the integer types and the name pattern of its old constants
+families='ProgressFlag data/progress_flags.h (WORD|std::uint16_t) ^kFlag[A-Z0-9_]|[a-z0-9]Flags?$
+EventTrigger strategy/story_calls.h (BYTE|WORD|DWORD|int|unsigned|std::u?int[0-9]+_t|std::size_t) Trigger'
+find "$root" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z | xargs -0 -r awk -v root="$root" -v families="$families" '
+BEGIN {
+    n = split(families, rows, "\n")
+    for (i = 1; i <= n; i++) {
+        split(rows[i], f, " ")
+        type[i] = f[1]
+        home[i] = root "/" f[2]
+        ints[i] = f[3]
+        named[i] = f[4]
+    }
+}
+FNR == 1 { comment = 0 }
+{
+    line = $0
+    # Comments and literals aside.
+    if (comment) {
+        if (!sub(/.*\*\//, "", line)) next
+        comment = 0
+    }
+    gsub(/\/\*([^*]|\*+[^*\/])*\*+\//, "", line)
+    if (sub(/\/\*.*/, "", line)) comment = 1
+    sub(/\/\/.*/, "", line)
+    gsub(/"([^"\\]|\\.)*"/, "\"\"", line)
+    for (i = 1; i <= n; i++) {
+        if (FILENAME == home[i]) continue
+        t = type[i]
+        where = FILENAME ":" FNR ": "
+        if (line ~ ("_cast<[[:space:]]*" t "[[:space:]]*>") || line ~ ("\\([[:space:]]*" t "[[:space:]]*\\)[[:space:]]*[A-Za-z0-9_(]") ||
+            line ~ ("(^|[^A-Za-z0-9_:>])" t "[[:space:]]*[({]"))
+            found = found where "a number made a" (t ~ /^[AEIOU]/ ? "n " : " ") t " outside " home[i] "\n"
+        if (match(line, "(constexpr|const)[[:space:]]+(" t "|auto)[[:space:]]+k[A-Za-z0-9_]*[[:space:]]*(=|\\{)")) {
+            name = substr(line, RSTART, RLENGTH)
+            sub(/[[:space:]]*(=|\{)$/, "", name)
+            sub(/.*[[:space:]]/, "", name)
+            if (line ~ ("(constexpr|const)[[:space:]]+" t "[[:space:]]") || line ~ ("[=({][[:space:]]*" t "::"))
+                found = found where name " is a second name for a" (t ~ /^[AEIOU]/ ? "n " : " ") t "; name it in " home[i] "\n"
+        }
+        if (match(line, "(constexpr|const)[[:space:]]+" ints[i] "[[:space:]]+k[A-Za-z0-9_]*[[:space:]]*(\\[[^]]*\\])?[[:space:]]*(=|\\{)")) {
+            name = substr(line, RSTART, RLENGTH)
+            sub(/[[:space:]]*(\[[^]]*\])?[[:space:]]*(=|\{)$/, "", name)
+            sub(/.*[[:space:]]/, "", name)
+            if (name ~ named[i])
+                found = found where name " declares a" (t ~ /^[AEIOU]/ ? "n " : " ") t " by its number outside " home[i] "; name it there\n"
+        }
+    }
+}
+END {
+    if (found != "") {
+        printf "%s", found
+        exit 1
+    }
+}' || status=1
 
 find "$root" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z | xargs -0 -r awk -v allow="$allow" '
 # number(t): an integer literal as its decimal value (separators and suffixes dropped); any other
@@ -106,6 +181,20 @@ function colours(v,    made, args, rgb) {
     }
     return v
 }
+# words(name): the words of the name of a constant as " Word Word " (the k, namespaces and digits left
+# out): kCmdTacHq2 gives " Cmd Tac Hq ".
+function words(name,    w, i, c) {
+    sub(/^.*::/, "", name)
+    sub(/^k/, "", name)
+    gsub(/[0-9_]+/, "", name)
+    w = ""
+    for (i = 1; i <= length(name); i++) {
+        c = substr(name, i, 1)
+        if (c ~ /[A-Z]/ && i > 1) w = w " "
+        w = w c
+    }
+    return " " w " "
+}
 function define() {
     reading = 0
     defined++
@@ -138,6 +227,16 @@ FNR == 1 {
 }
 reading {
     if (scan($0)) define()
+    next
+}
+FILENAME ~ /(^|\/)data\/base_table\.h$/ && /^enum class BuildingKind[^A-Za-z0-9_]/ { kindhome = FILENAME; inkinds = 1; next }
+inkinds && /^\}/ { inkinds = 0 }
+inkinds && match($0, /^[[:space:]]*[A-Z][A-Za-z0-9]*[[:space:]]*=[[:space:]]*[A-Za-z0-9]+/) {
+    entry = substr($0, RSTART, RLENGTH)
+    gsub(/[[:space:]]/, "", entry)
+    split(entry, part, "=")
+    if (part[2] in kindof) part[2] = kindof[part[2]]
+    kindof[part[1]] = number(part[2])
     next
 }
 /^namespace [A-Za-z_][A-Za-z0-9_]* *\{/ { ns = $2 "::" }
@@ -176,6 +275,44 @@ END {
             else if (dvalue[i] in single && single[dvalue[i]] != SUBSEP) dvalue[i] = single[dvalue[i]]
         }
     }
+    # The building kinds and the command ids under a second name.
+    for (name in kindof) {
+        kindvalue[kindof[name]] = 1
+        n = split(substr(words("k" name), 2), w, " ")
+        for (j = 1; j <= n; j++)
+            if (w[j] != "Count") kindword[w[j]] = 1
+    }
+    for (i = 1; i <= defined; i++)
+        if (dfile[i] ~ /(^|\/)strategy\/command_bar\.h$/ && dplain[i] ~ /^kCmd/ && dvalue[i] ~ /^[0-9]+$/) {
+            cmdhome = dfile[i]
+            cmdname[dvalue[i]] = dplain[i]
+        }
+    for (i = 1; i <= defined; i++) {
+        at = dfile[i] ":" dline[i]
+        own = words(dplain[i])
+        if (dfile[i] != kindhome && kindhome != "") {
+            kind = ""
+            if (dvalue[i] ~ /^(kindByte\(|static_cast<[^>]*>\()?BuildingKind::[A-Za-z]+\)?$/) {
+                kind = dvalue[i]
+            } else if (dvalue[i] ~ /^[0-9]+$/ && dvalue[i] in kindvalue && own ~ / (Kind|Building|Bd) /) {
+                n = split(substr(own, 2), w, " ")
+                for (j = 1; j <= n; j++)
+                    if (w[j] in kindword) kind = dvalue[i]
+            }
+            if (kind != "")
+                found = found sprintf("%s=%s is a building kind under a second name:\n    %s\n", dname[i], dtext[i], at)
+        }
+        if (dfile[i] != cmdhome && dvalue[i] in cmdname) {
+            home = words(cmdname[dvalue[i]])
+            alias = own ~ / (Cmd|Command) /
+            n = split(substr(own, 2), w, " ")
+            for (j = 1; j <= n; j++)
+                if (w[j] !~ /^(Cmd|Tac|Str)$/ && index(home, " " w[j] " ") > 0) alias = 1
+            if (alias)
+                found = found sprintf("%s=%s is %s of the command bar under a second name:\n    %s\n",
+                                      dname[i], dtext[i], cmdname[dvalue[i]], at)
+        }
+    }
     for (i = 1; i <= defined; i++) {
         key = dname[i] "=" dvalue[i]
         if ((key, dfile[i]) in seen) continue
@@ -203,8 +340,10 @@ END {
         printf "%s%s", found, errors
         if (found != "")
             print "Give each code and colour one home in the header of the table or module that owns it, " \
-                  "and include it there; a layout size shared by windows goes in the allow-list with its reason."
+                  "and include it there (a building kind is BuildingKind::..., a command id kCmd...); a layout " \
+                  "size shared by windows goes in the allow-list with its reason."
         exit 1
     }
-}' || exit 1
+}' || status=1
+[[ $status -eq 0 ]] || exit 1
 echo "constants: a name defined twice in $root/ is one of the $(grep -cv '^[[:space:]]*\(#.*\)\?$' "$allow") of $allow"

@@ -98,8 +98,8 @@ if errors:
     print("\n".join(errors))
     print("A file includes its own floor and the floors below:\n" + floors_text())
     print("Move the module to its floor, or let the lower one call up through a function pointer that "
-          "the higher one hands over as the program starts (Src/shell/start_up_hooks.h; DEVELOPERS.md, "
-          "Layers).")
+          "the game hands over as the program starts (Src/shell/start_up_hooks.h, "
+          "Src/game/hook_hand_over.h; DEVELOPERS.md, Layers).")
     sys.exit(1)
 print(f"layers: every include of {root}/ goes down ({len(allowed)} allowed upward includes)")
 PY

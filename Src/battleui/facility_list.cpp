@@ -66,10 +66,6 @@ const StateReset kStateReset(ResetStage::Values, [] {
     gFacilityMenu = nullptr;
 });
 
-bool holdsAircraft(BYTE kind) {
-    return kind == kBuildingAirfield || kind == kBuildingPort;
-}
-
 void drawDurability(WORD base, WORD b, int x, int narrowX, int wideX, int y) {
     bool wide = false;
     const std::string text = buildingDurability(base, b, &wide);
@@ -234,15 +230,15 @@ std::vector<FacilityRow> facilityRows(WORD base) {
     for (WORD b = 0; b < kBuildingsPerBase; ++b) {
         if (checkBdDenter(base, b) != 1) continue;
         rows.push_back({b, -1});
-        const BYTE kind = getBdDkind(base, b);
-        if (holdsAircraft(kind)) last[kind - kBuildingAirfield] = b;
+        const BuildingKind kind = getBdDkind(base, b);
+        if (holdsAircraft(kind)) last[kind == BuildingKind::Port ? 1 : 0] = b;
     }
     int counts[2] = {0, 0};
     for (int k = 0; k < 2; ++k)
         if (last[k] < kBuildingsPerBase) counts[k] = aircraftWaitingAt(last[k]);
     for (FacilityRow& row : rows) {
-        const BYTE kind = getBdDkind(base, row.building);
-        if (holdsAircraft(kind)) row.aircraft = counts[kind - kBuildingAirfield];
+        const BuildingKind kind = getBdDkind(base, row.building);
+        if (holdsAircraft(kind)) row.aircraft = counts[kind == BuildingKind::Port ? 1 : 0];
     }
     return rows;
 }

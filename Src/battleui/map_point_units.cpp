@@ -112,7 +112,7 @@ void drawTacPointRow(const TacPointEntry& e, int x, int y) {
         // The later countries' squadrons have no picture on the flag sheet.
         if (hasTacFlagPicture(picture)) drowSmallSFlag(x, y, static_cast<WORD>(picture));
     }
-    if (checkUDfGlobal(kFlagShipTest) == 0) drowFlag(x + 16, y + 2, e.country);
+    if (checkUDfGlobal(ProgressFlag::ShipTest) == 0) drowFlag(x + 16, y + 2, e.country);
     drawTextN(x + 32, y, reinterpret_cast<const char*>(pgetTDsName(e.country, e.index)), kPaletteWhite,
               static_cast<int>(kTroopNameSize));
 }

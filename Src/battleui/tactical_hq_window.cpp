@@ -137,7 +137,7 @@ COLORREF countryColour(WORD country) {
 }
 
 bool shipTest() {
-    return checkUDfGlobal(kFlagShipTest) == 1;
+    return checkUDfGlobal(ProgressFlag::ShipTest) == 1;
 }
 
 void readSwitches() {

@@ -50,7 +50,7 @@ const StateReset kStateReset(ResetStage::Values, [] {
 });
 
 bool shipTest() {
-    return checkUDfGlobal(kFlagShipTest) == 1;
+    return checkUDfGlobal(ProgressFlag::ShipTest) == 1;
 }
 
 void sunkenFrame(int left, int top, int right, int bottom) {

@@ -84,7 +84,7 @@ DialogTemplate selectorTemplate() {
 const DialogTemplateRegistration gSelectorTemplate{selectorTemplate()};
 
 bool shipTestBattle() {
-    return checkUDfGlobal(kFlagShipTest) == 1;
+    return checkUDfGlobal(ProgressFlag::ShipTest) == 1;
 }
 
 // The places of the selector's country buttons: 0-3 as the mask has them, then the others'.

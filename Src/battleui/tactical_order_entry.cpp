@@ -212,9 +212,9 @@ const char* targetRefusal(Unit u, int answer, bool attack, WORD tc, WORD ti) {
     if ((op == kOpReturn || op == kOpReturnAttacked) && answer == 1) {
         if (tc == kBuildingCountry) {
             const bool seaplane = getUDairKind(getTDnoUnit(u.country, u.troop)) == 1;
-            const BYTE kind = getBdDkind(base, ti);
-            if (seaplane && kind != 2) return "水上機基地ではありません";
-            if (!seaplane && kind != 1) return "空港ではありません";
+            const BuildingKind kind = getBdDkind(base, ti);
+            if (seaplane && kind != BuildingKind::Port) return "水上機基地ではありません";
+            if (!seaplane && kind != BuildingKind::Airfield) return "空港ではありません";
             if (getBDnoCountry(base) != u.country) return "他国の建物には着陸できません";
         } else {
             if (tc != u.country) return "他国の部隊には帰還できません";
@@ -522,6 +522,6 @@ void annihilateTacEnemies() {
     const auto base = getBattleBase();
     const BYTE owner = getBDnoCountry(base);
     if (owner == 0) return;
-    const WORD headquarters = searchBdDkind(base, 0);
+    const WORD headquarters = searchBdDkind(base, BuildingKind::Headquarters);
     if (headquarters != kNoBuilding) setBdDendurance(base, headquarters, 0);
 }

@@ -26,7 +26,7 @@ void handleTacClick(HWND window, WPARAM wParam, LPARAM lParam);
 void startTacTargetPick();
 // A click at the client point (x, y) during a pick.
 void enterTacOrder(HWND window, int x, int y);
-// Writes the picked order (the bar's command 124, or a click on the last point again).
+// Writes the picked order (the bar's kCmdTargetDecide, or a click on the last point again).
 void confirmTacTarget();
 // The right button in a target pick: 1 when a point was removed, 0 when the pick was cancelled.
 int stepBackTacPick();

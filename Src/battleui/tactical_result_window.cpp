@@ -22,7 +22,6 @@
 #include "platform/win/window.h"
 #include "shell/drawing.h"
 #include "shell/palette.h"
-#include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 #include "shell/text_cutting.h"
 #include "shell/window_placement.h"
@@ -35,9 +34,6 @@
 #include "tactics/tactical_result_log.h"
 
 namespace {
-
-// The battle log below keeps this window on its newest records through these.
-const StartUpHook kResultView([] { setTacResultView({getTacResultScrollBar, isTacResultRecordShown}); });
 
 constexpr int kListWidth = 432;
 constexpr int kBarWidth = 16;

@@ -174,7 +174,7 @@ void drawEmbarkRows(LineMenuDesc* d, int) {
         drawLine(x, y + 15, x + 191, y + 15, kRowRule);
         if (row >= menu->keys.size()) continue;
         const WORD c = unitKeyCountry(menu->keys[row]), t = unitKeyIndex(menu->keys[row]);
-        if (checkUDfGlobal(kFlagShipTest) == 0) drowFlag(x + 16, y + 2, c);
+        if (checkUDfGlobal(ProgressFlag::ShipTest) == 0) drowFlag(x + 16, y + 2, c);
         drawTextN(x + 32, y, reinterpret_cast<const char*>(pgetTDsName(c, t)), kPaletteWhite,
                   static_cast<int>(kTroopNameSize));
     }

@@ -68,8 +68,6 @@ constexpr int kMarkSize = 16;
 constexpr int kMarksX = 8;
 constexpr int kMarksY = 106;
 constexpr BYTE kOrderedBit = 0x40;
-constexpr WORD kPortHoldFlag = 100;
-constexpr WORD kNoFlagFlag = 200;
 constexpr WORD kSpeedFull = 0x8000;
 constexpr WORD kSpeedCruise = 0x4000;
 constexpr WORD kSpeedSlow = 0x2000;
@@ -183,7 +181,7 @@ void paintHeader(WORD country, WORD troop) {
     fillRectTiled(8, 44, 216, 80, 1);
     fillBox(8, 8, 216, 36, kMaroonBand);
     fillBox(8, 124, 216, 36, kMaroonBand);
-    if (checkUDfGlobal(kNoFlagFlag) == 0) drowFlag(8, 11, country);
+    if (checkUDfGlobal(ProgressFlag::ShipTest) == 0) drowFlag(8, 11, country);
     const BYTE type = getTDtype(country, troop);
     std::string first;
     if (type == kAtBaseType) {
@@ -518,7 +516,7 @@ HWND getTacOrderDialog() {
 int mayOrderTacUnit(WORD country, WORD troop) {
     if (checkOverrideKey() != 0) return 1;
     if (country != 0) return 0;
-    return checkTDstayPort(country, troop) != 0 && checkUDfGlobal(kPortHoldFlag) != 0 ? 0 : 1;
+    return checkTDstayPort(country, troop) != 0 && checkUDfGlobal(ProgressFlag::BaseBattle) != 0 ? 0 : 1;
 }
 
 std::array<TacOrderButton, 16> tacOrderButtons(WORD country, WORD troop, int* count) {

@@ -161,12 +161,12 @@ void drawRepairRows(LineMenuDesc* desc, int current) {
                       static_cast<unsigned>(getBdDmaxEndu(m->base, b)));
         drawText(88, y, text, kPaletteWhite);
         if (m->form.fullView) {
-            const BYTE kind = getBdDkind(m->base, b);
-            if (kind == kBuildingHeadquarters)
+            const BuildingKind kind = getBdDkind(m->base, b);
+            if (kind == BuildingKind::Headquarters)
                 std::snprintf(text, sizeof text, sj("師団 %3u個"), static_cast<unsigned>(m->divisions));
-            else if (kind == kBuildingAirfield)
+            else if (kind == BuildingKind::Airfield)
                 std::snprintf(text, sizeof text, sj("航空 %3u機"), static_cast<unsigned>(m->air0));
-            else if (kind == kBuildingPort)
+            else if (kind == BuildingKind::Port)
                 std::snprintf(text, sizeof text, sj("航空 %3u機"), static_cast<unsigned>(m->air1));
             else
                 std::snprintf(text, sizeof text, "----------");

@@ -41,7 +41,6 @@
 #include "shell/input_dialogs.h"
 #include "shell/palette.h"
 #include "shell/shared_bitmaps.h"
-#include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 #include "shell/text_cutting.h"
 #include "shell/weapon_sheets.h"
@@ -58,16 +57,13 @@
 #include "strategy/unit_settings.h"
 #include "tactics/air_sortie.h"
 
-namespace {
-
-// The map's unit settings below open this window through this opener: the unit selected in the list
-// window, the window run at its last page.
-void openFromMap(HWND window, WORD country, WORD number, int fleetFlag) {
+void openFleetInfoFromMap(HWND window, WORD country, WORD number, int fleetFlag) {
     selectStrListFleet(country, number, static_cast<WORD>(fleetFlag == 1 ? 1 : 0));
     FleetInfoWindow info;
     runFleetInfoWindow(info, window, country, number, fleetFlag == 1 ? 0 : 1, kFleetInfoLastPage);
 }
-const StartUpHook kOpenFromMap([] { setFleetInfoOpener(openFromMap); });
+
+namespace {
 
 constexpr const char* kBackFile = "fi_Back.ktq";
 constexpr int kPicture = 128;
@@ -217,8 +213,8 @@ void mapPosition(const PanelView& v, WORD* at) {
 }
 
 bool baseHasPort(WORD base) {
-    const WORD b = searchBdDkind(base, 2);
-    return b < 8 && checkBdDenter(base, b) == 1;
+    const WORD b = searchBdDkind(base, BuildingKind::Port);
+    return b < kNoBuilding && checkBdDenter(base, b) == 1;
 }
 
 // A fixed-width name field as text, padded with blanks to its width.

@@ -206,6 +206,10 @@ class FleetInfoWindow : public WindowObject {
 // Runs the window modally for the country's fleet (kind 0) or squadron (kind 1), or for a base
 // (country 10, unit the base), at the page; its result, 1 when a map pick was started.
 LONG runFleetInfoWindow(FleetInfoWindow& window, HWND owner, WORD country, WORD unit, DWORD kind, BYTE page);
+// The opener the map's unit settings below (strategy/unit_settings.h) are handed as the program
+// starts: the unit selected in the list window, the window run at its last page for a fleet
+// (fleetFlag 1) or a squadron.
+void openFleetInfoFromMap(HWND window, WORD country, WORD number, int fleetFlag);
 // The developer's shortcut from the strategic map: the window for the player's fleet 0; 1.
 int showFleetInfoWindow(HWND owner);
 // Ends a window object made on the heap; bit 0 of the flags frees it.

@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr BYTE kHeadquartersKind = 0;
-constexpr BYTE kAirfieldKind = 1;
 constexpr BYTE kSeaplaneAirKind = 1;
 constexpr std::size_t kMembersPerSquadron = 6;
 
@@ -79,10 +77,10 @@ BYTE getUDcorpsKind(WORD type) {
 WORD searchBdDforUnit(WORD country, WORD troop, WORD base) {
     const WORD type = getTDnoUnit(country, troop);
     const BYTE kind = getUDtype(type);
-    if (kind == kDivisionKind) return searchBdDkind(base, kHeadquartersKind);
+    if (kind == kDivisionKind) return searchBdDkind(base, BuildingKind::Headquarters);
     if (isAircraftKind(kind))
         return getUDairKind(type) == kSeaplaneAirKind ? searchBdDkind2(base)
-                                                      : searchBdDkind(base, kAirfieldKind);
+                                                      : searchBdDkind(base, BuildingKind::Airfield);
     return kNoBuilding;
 }
 

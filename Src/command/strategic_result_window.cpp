@@ -19,7 +19,6 @@
 #include "platform/win/window.h"
 #include "shell/drawing.h"
 #include "shell/palette.h"
-#include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "strategy/main_menu.h"
@@ -29,11 +28,6 @@
 #include "strategy/strategic_result_log.h"
 
 namespace {
-
-// The war record below keeps this window on its newest entries through these.
-const StartUpHook kResultView([] {
-    setStrResultView({getStrResultScrollBar, isStrResultEntryShown, repaintStrResultWindow});
-});
 
 constexpr int kListWidth = 240;
 constexpr int kBarWidth = 16;

@@ -6,18 +6,8 @@
 #include "command/strategic_list_window.h"
 #include "command/strategic_result_window.h"
 #include "platform/sys/cp932.h"
-#include "shell/start_up_hooks.h"
 #include "strategy/status_windows.h"
 #include "strategy/strategic_map_view.h"
-
-namespace {
-
-// The map view, which lies below, opens these windows through their openers.
-const StartUpHook kMapViewOpeners([] {
-    setStrSideWindowOpeners({openStrHq, openStrInfo, openStrResult, openStrList});
-});
-
-} // namespace
 
 void toggleStrHq() {
     toggleSlotWindow(kStrHqSlot, openStrHq);

@@ -1,6 +1,6 @@
 // The strategic map's four status windows (slots 2 to 5): headquarters, information, results and
-// lists, opened and toggled from the window menu. The map view opens them through the openers this
-// module hands it as the program starts.
+// lists, opened and toggled from the window menu. The map view opens them through these openers,
+// handed to it as the program starts.
 #pragma once
 
 #include "platform/win/types.h"

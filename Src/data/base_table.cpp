@@ -72,11 +72,15 @@ bool standing(const BYTE* building) {
     return (building[kBdStatus] & kStatusBits) == kBuildingStanding;
 }
 
-// The first standing building of a kind in a base record already checked; 8 for none.
-WORD firstOfKind(const BYTE* record, BYTE kind) {
+BuildingKind kindOf(const BYTE* building) {
+    return static_cast<BuildingKind>(building[kBdKind]);
+}
+
+// The first standing building of a kind in a base record already checked; kNoBuilding for none.
+WORD firstOfKind(const BYTE* record, BuildingKind kind) {
     for (WORD b = 0; b < kBuildingsPerBase; ++b) {
         const BYTE* building = record + kBaseHeadSize + b * kBuildingRecordSize;
-        if (standing(building) && building[kBdKind] == kind) return b;
+        if (standing(building) && kindOf(building) == kind) return b;
     }
     return kNoBuilding;
 }
@@ -86,12 +90,12 @@ const BYTE* buildingOf(const BYTE* record, WORD b) {
 }
 
 // A standing building of the kind that keeps more than a quarter of its maximum endurance.
-BYTE usableFacility(WORD base, BYTE kind, std::string_view accessor) {
+BYTE usableFacility(WORD base, BuildingKind kind, std::string_view accessor) {
     const BYTE* record = baseAt(base, accessor);
     if (record == nullptr) return 0;
     for (WORD b = 0; b < kBuildingsPerBase; ++b) {
         const BYTE* building = buildingOf(record, b);
-        if (!standing(building) || building[kBdKind] != kind) continue;
+        if (!standing(building) || kindOf(building) != kind) continue;
         const std::uint32_t maximum = building[kBdMaxEndu] * kEnduranceStep;
         if (maximum < std::uint32_t{loadLe16(building + kBdEndurance)} * 4) return 1;
     }
@@ -212,7 +216,7 @@ WORD getBDpoint(WORD base) {
     const BYTE* record = baseAt(base, "getBDpoint");
     if (record == nullptr) return 0;
     const WORD points = loadLe16(record + kPoints);
-    const WORD factory = firstOfKind(record, kBuildingFactory);
+    const WORD factory = firstOfKind(record, BuildingKind::Factory);
     if (factory == kNoBuilding) return points;
     const BYTE* building = buildingOf(record, factory);
     const std::uint32_t maximum = building[kBdMaxEndu] * kEnduranceStep;
@@ -260,24 +264,24 @@ void setBDwaitSupport(WORD base, BYTE value) {
 void compBDstrScout(WORD base) {
     BYTE* record = baseAt(base, "compBDstrScout");
     if (record == nullptr) return;
-    const bool radar = firstOfKind(record, kBuildingRadar) != kNoBuilding;
+    const bool radar = firstOfKind(record, BuildingKind::Radar) != kNoBuilding;
     storeLe16(record + kStrScout, radar ? kScoutWithRadar : kScoutPlain);
 }
 
 WORD getBDstrScout(WORD base) {
     const BYTE* record = baseAt(base, "getBDstrScout");
     if (record == nullptr) return 0;
-    const WORD radar = firstOfKind(record, kBuildingRadar);
+    const WORD radar = firstOfKind(record, BuildingKind::Radar);
     if (radar != kNoBuilding && loadLe16(buildingOf(record, radar) + kBdEndurance) == 0) return kScoutPlain;
     return loadLe16(record + kStrScout);
 }
 
 BYTE checkEnablePort(WORD base) {
-    return usableFacility(base, kBuildingPort, "checkEnablePort");
+    return usableFacility(base, BuildingKind::Port, "checkEnablePort");
 }
 
 BYTE checkEnableAirport(WORD base) {
-    return usableFacility(base, kBuildingAirfield, "checkEnableAirport");
+    return usableFacility(base, BuildingKind::Airfield, "checkEnableAirport");
 }
 
 BYTE checkBDstayPort(WORD base) {
@@ -285,7 +289,7 @@ BYTE checkBDstayPort(WORD base) {
     const BYTE* record = baseAt(base, "checkBDstayPort");
     // A base that is not there has no port to stay in.
     if (record == nullptr) return kNoPort;
-    if (firstOfKind(record, kBuildingPort) == kNoBuilding) return kNoPort;
+    if (firstOfKind(record, BuildingKind::Port) == kNoBuilding) return kNoPort;
     return checkEnablePort(base) != 0 ? 0 : 1;
 }
 
@@ -322,9 +326,9 @@ BYTE checkBdDrepair(WORD base, WORD b) {
     return 1;
 }
 
-BYTE getBdDkind(WORD base, WORD b) {
+BuildingKind getBdDkind(WORD base, WORD b) {
     const BYTE* building = buildingAt(base, b, "getBdDkind");
-    return building != nullptr ? building[kBdKind] : 0;
+    return building != nullptr ? kindOf(building) : BuildingKind::Headquarters;
 }
 
 BYTE getBdDnoNormal(WORD base, WORD b) {
@@ -417,14 +421,14 @@ BYTE checkBdDbreak(WORD base, WORD b) {
 
 // Searches.
 
-WORD searchBdDkind(WORD base, BYTE kind) {
+WORD searchBdDkind(WORD base, BuildingKind kind) {
     const BYTE* record = baseAt(base, "searchBdDkind");
     return record != nullptr ? firstOfKind(record, kind) : kNoBuilding;
 }
 
 WORD searchBdDkind2(WORD base) {
     const BYTE* record = baseAt(base, "searchBdDkind2");
-    return record != nullptr ? firstOfKind(record, kBuildingPort) : kNoBuilding;
+    return record != nullptr ? firstOfKind(record, BuildingKind::Port) : kNoBuilding;
 }
 
 WORD searchBdDposition(WORD base, const BYTE* cell) {
@@ -475,24 +479,26 @@ void copyBdD(WORD to, WORD from) {
 
 namespace {
 
-constexpr BYTE kNoKindHere = kNoBuildingKind;
 constexpr BYTE kFirstBuildingCode = 48;
 constexpr BYTE kBatteryCode = 60;
 constexpr WORD kTerrainSets = 4;
 
-// The building kind standing on each building code 48-63, by terrain set; 13 = none.
-constexpr BYTE kKindOfCode[kTerrainSets][16] = {
-    {2, 2, 2, 2, 1, 4, 10, 0, 7, 13, 9, 13, 3, 13, 13, 13},
-    {2, 2, 2, 2, 1, 4, 10, 0, 7, 13, 13, 13, 3, 13, 13, 13},
-    {13, 13, 13, 13, 1, 4, 10, 0, 13, 13, 13, 13, 3, 2, 12, 13},
-    {2, 6, 6, 6, 1, 4, 10, 0, 7, 8, 13, 6, 3, 13, 13, 13},
-};
-
 } // namespace
 
-BYTE getBuildingKindOfCode(WORD set, BYTE code) {
-    if (set >= kTerrainSets || code < kFirstBuildingCode || code >= kFirstBuildingCode + 16)
-        return kNoKindHere;
+BuildingKind getBuildingKindOfCode(WORD set, BYTE code) {
+    using enum BuildingKind;
+    // The building kind standing on each building code 48-63, by terrain set.
+    static constexpr BuildingKind kKindOfCode[kTerrainSets][16] = {
+        {Port, Port, Port, Port, Airfield, Radar, FuelTank, Headquarters, Factory, None, SpecialWorks, None,
+         Battery, None, None, None},
+        {Port, Port, Port, Port, Airfield, Radar, FuelTank, Headquarters, Factory, None, None, None, Battery,
+         None, None, None},
+        {None, None, None, None, Airfield, Radar, FuelTank, Headquarters, None, None, None, None, Battery,
+         Port, Lock, None},
+        {Port, Capital, Capital, Capital, Airfield, Radar, FuelTank, Headquarters, Factory, KeyFactory, None,
+         Capital, Battery, None, None, None},
+    };
+    if (set >= kTerrainSets || code < kFirstBuildingCode || code >= kFirstBuildingCode + 16) return None;
     return kKindOfCode[set][code - kFirstBuildingCode];
 }
 
@@ -526,16 +532,16 @@ void placeBdD(WORD base) {
                 if (y < 62) setMClanding(x, y + 1);
             }
             if (code < kFirstBuildingCode || code >= kFirstBuildingCode + 16) continue;
-            BYTE kind = getBuildingKindOfCode(set, code);
-            if (kind == kNoKindHere) continue;
-            if (kind == 11) {
-                kind = kBuildingBattery;
+            BuildingKind kind = getBuildingKindOfCode(set, code);
+            if (kind == BuildingKind::None) continue;
+            if (kind == BuildingKind::AntiAircraftBattery) {
+                kind = BuildingKind::Battery;
                 setMCcode(x, y, kBatteryCode);
             }
             WORD match = kNoBuilding;
             for (WORD b = 0; b < kBuildingsPerBase && match == kNoBuilding; ++b) {
                 const BYTE* building = buildingOf(record, b);
-                if (!placed[b] && standing(building) && building[kBdKind] == kind) match = b;
+                if (!placed[b] && standing(building) && kindOf(building) == kind) match = b;
             }
             if (match == kNoBuilding) {
                 setMCcode(x, y, plainGround);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -21,21 +22,48 @@ inline constexpr int kEnduranceStep = 50;
 // The most a one-byte maximum endurance can hold, in points.
 inline constexpr int kMaxBuildingEndurance = 255 * kEnduranceStep;
 
-// Building kinds with a part of their own in the game's rules.
-enum BuildingKind : BYTE {
-    kBuildingHeadquarters = 0,
-    kBuildingAirfield = 1,
-    kBuildingPort = 2,
-    kBuildingBattery = 3,
-    kBuildingRadar = 4,
-    kBuildingCapital = 6,
-    kBuildingFactory = 7,
-    kBuildingFuelTank = 10,
-    kBuildingLock = 12,
-    kBuildingKindCount = 13,
+// A building's kind, the byte at offset 1 of its record; the kinds' one home. The record keeps the
+// byte as the file gives it: getBdDkind answers any byte, and a value from Count up names no kind
+// (getBdDsName shows none for it). Names by the game's words: 7, 8 and 9 are all "工場".
+enum class BuildingKind : BYTE {
+    Headquarters = 0,
+    Airfield = 1,
+    Port = 2,    // port facilities: seaplanes berth here
+    Battery = 3, // fires at ships and ground troops
+    Radar = 4,
+    City = 5,
+    Capital = 6,
+    Factory = 7,
+    KeyFactory = 8,   // the factory a country's industrial output is read from
+    SpecialWorks = 9, // the works the story follows
+    FuelTank = 10,
+    AntiAircraftBattery = 11, // fires at aircraft; a battle map has no cell of its own for it
+    Lock = 12,
+    Count = 13,
+    // No kind: getBuildingKindOfCode for a cell with no building, the content tools for an empty
+    // slot.
+    None = Count,
 };
+inline constexpr std::size_t kBuildingKindCount = static_cast<std::size_t>(BuildingKind::Count);
+// The kind's byte as the record stores it, and the row of a table indexed by kind.
+constexpr BYTE kindByte(BuildingKind kind) {
+    return static_cast<BYTE>(kind);
+}
+// The kinds whose guns fire in a battle: the headquarters and both batteries.
+constexpr bool isArmedBuilding(BuildingKind kind) {
+    return kind == BuildingKind::Headquarters || kind == BuildingKind::Battery ||
+           kind == BuildingKind::AntiAircraftBattery;
+}
+// The kinds that hold aircraft: the airfield, and the port facilities for seaplanes.
+constexpr bool holdsAircraft(BuildingKind kind) {
+    return kind == BuildingKind::Airfield || kind == BuildingKind::Port;
+}
 // The building number of none, as searchBdDkind answers when the base has no building of a kind.
 inline constexpr WORD kNoBuilding = kBuildingsPerBase;
+// The slots the game berths aircraft at on a base it owns, whatever stands there: seaplanes at
+// the port's and other aircraft at the airfield's. The scenario's bases keep those kinds there.
+inline constexpr WORD kAirfieldSlot = kindByte(BuildingKind::Airfield);
+inline constexpr WORD kPortSlot = kindByte(BuildingKind::Port);
 
 [[nodiscard]] int allocBaseData();
 int freeBaseData();
@@ -108,8 +136,8 @@ void compBDstrScout(WORD base);
 WORD getBDstrScout(WORD base);
 // 2 without standing port facilities, 0 when they can serve as a port, 1 when they cannot.
 BYTE checkBDstayPort(WORD base);
-// 1 when a standing port (kind 2) or airfield (kind 1) of the base keeps more than a quarter of its
-// maximum endurance.
+// 1 when a standing port or airfield of the base keeps more than a quarter of its maximum
+// endurance.
 BYTE checkEnablePort(WORD base);
 BYTE checkEnableAirport(WORD base);
 
@@ -122,7 +150,9 @@ void setBdDstatus(WORD base, WORD b, BYTE status);
 void setBdDrepair(WORD base, WORD b, BYTE value);
 void resetBdDrepair(WORD base, WORD b);
 BYTE checkBdDrepair(WORD base, WORD b);
-BYTE getBdDkind(WORD base, WORD b);
+// The kind as the record holds it; out of range the byte 0 (BuildingKind::Headquarters), as every
+// accessor gives 0.
+BuildingKind getBdDkind(WORD base, WORD b);
 BYTE getBdDnoNormal(WORD base, WORD b);
 // Maximum endurance in points (stored in steps of 50, at most 12,750).
 WORD getBdDmaxEndu(WORD base, WORD b);
@@ -148,9 +178,9 @@ BYTE checkBdDenter(WORD base, WORD b);
 // 1 when the endurance is 0.
 BYTE checkBdDbreak(WORD base, WORD b);
 
-// The first standing building of the kind, 0-7; 8 for none and out of range.
-WORD searchBdDkind(WORD base, BYTE kind);
-// The first standing port facility, or 8.
+// The first standing building of the kind, 0-7; kNoBuilding for none and out of range.
+WORD searchBdDkind(WORD base, BuildingKind kind);
+// The first standing port facility, or kNoBuilding.
 WORD searchBdDkind2(WORD base);
 // Building + 1 of the first standing building on the cell (x, y bytes); 0 for none.
 WORD searchBdDposition(WORD base, const BYTE* cell);
@@ -166,10 +196,10 @@ void copyBdD(WORD to, WORD from);
 // Matches the base's buildings to the building cells of the tactical map loaded for a battle there
 // and marks the landing cells; buildings without a cell are gone.
 void placeBdD(WORD base);
-// The building kind whose cell map code 48-63 is in terrain set 0-3 (11 stands for a battery),
-// kNoBuildingKind for any other code or set; and the plain ground an unmatched cell becomes.
-inline constexpr BYTE kNoBuildingKind = 13;
-BYTE getBuildingKindOfCode(WORD set, BYTE code);
+// The building kind whose cell map code 48-63 is in terrain set 0-3 (placeBdD takes a cell of an
+// anti-aircraft battery for a battery), BuildingKind::None for any other code or set; and the plain
+// ground an unmatched cell becomes.
+BuildingKind getBuildingKindOfCode(WORD set, BYTE code);
 BYTE getPlainGroundCode(WORD set);
 // One day of fortification work on the buildings whose work goes on, paid from the owner's
 // c-points; the first building that cannot proceed stops the base. 1 when every one proceeded.

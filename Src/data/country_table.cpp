@@ -270,8 +270,8 @@ void setCDmPoint(WORD country, WORD points) {
     BYTE* record = countryAt(country, "setCDmPoint");
     if (record == nullptr) return;
     // While these campaign flags stand, the two countries' m-points cannot fall.
-    const bool floored =
-        (country == 1 && checkUDfGlobal(266) == 1) || (country == 3 && checkUDfGlobal(267) == 1);
+    const bool floored = (country == 1 && checkUDfGlobal(ProgressFlag::FleetLeadersLost) == 1) ||
+                         (country == 3 && checkUDfGlobal(ProgressFlag::StaffOfficerLost) == 1);
     if (floored && points < loadLe16(record + country_field::kMPoint)) return;
     storeLe16(record + country_field::kMPoint, points);
 }
@@ -280,12 +280,12 @@ WORD getCDfPoint(WORD country) {
     if (country >= kMajorPowerCount) return 0;
     // The factory of the key base, else of the capital.
     WORD base = getCDnoBase(country);
-    WORD building = searchBdDkind(base, 8);
-    if (building >= 8) {
+    WORD building = searchBdDkind(base, BuildingKind::KeyFactory);
+    if (building >= kNoBuilding) {
         base = getCDnoCapital(country);
-        building = searchBdDkind(base, 8);
+        building = searchBdDkind(base, BuildingKind::KeyFactory);
     }
-    if (building >= 8) return 12000;
+    if (building >= kNoBuilding) return 12000;
 
     struct Scale {
         std::uint32_t share;
@@ -326,8 +326,9 @@ void setCDdiplo(WORD a, WORD b, BYTE relation) {
         !checkRange(relation, 4, "国関係が範囲外です", "setCDdiplo"))
         return;
     // The first declaration of war between countries 0 and 1 dates the outbreak of the war.
-    if (a == 0 && b == 1 && relation == kRelationWar && checkUDfGlobal(21) == 0) {
-        setUDfGlobal(21);
+    if (a == 0 && b == 1 && relation == kRelationWar &&
+        checkUDfGlobal(ProgressFlag::WarWithAmericaBegun) == 0) {
+        setUDfGlobal(ProgressFlag::WarWithAmericaBegun);
         GameDate today{};
         getUDdate(&today);
         setUDspecialDate(2, &today);

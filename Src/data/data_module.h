@@ -90,25 +90,6 @@ inline constexpr BYTE kCurrentSaveVersion = 5;
 [[nodiscard]] int loadIndexedRing(HANDLE file, std::span<BYTE> ring, WORD count, std::size_t recordSize,
                                   bool (*validRecord)(const BYTE* record), WORD& first, WORD& second);
 
-// The lifecycle of a module whose table is not built yet: it holds nothing, so it allocates,
-// frees, loads and saves nothing, and its blocks are empty.
-#define QORV_EMPTY_MODULE_LIFECYCLE(Name)                                                                    \
-    int alloc##Name() {                                                                                      \
-        return 1;                                                                                            \
-    }                                                                                                        \
-    int free##Name() {                                                                                       \
-        return 1;                                                                                            \
-    }                                                                                                        \
-    int load##Name(HANDLE) {                                                                                 \
-        return 1;                                                                                            \
-    }                                                                                                        \
-    int save##Name(HANDLE) {                                                                                 \
-        return 1;                                                                                            \
-    }                                                                                                        \
-    std::uint32_t size##Name() {                                                                             \
-        return 0;                                                                                            \
-    }
-
 // One module's table: a fixed-size byte block that is also its save-file image, and the snapshot
 // copy that force-organisation dialogs take and may restore.
 class ModuleTable {

@@ -72,7 +72,7 @@ void markEntryOf(const BYTE* name, int nameLimit, std::span<const int> entryLeng
     for (WORD e = 0; e < gNames.count; ++e) {
         const BYTE* entry = gNames.entries.data() + e * kDefaultNameSize;
         if (entryLengths[e] == length && std::memcmp(entry, name, length) == 0) {
-            setUDfGlobal(static_cast<WORD>(kDefaultNameFlagBase + e));
+            setUDfGlobal(defaultNameFlag(e));
             return;
         }
     }
@@ -173,7 +173,7 @@ int getDefaultNameCategories(BYTE kind, std::span<BYTE, 3> out) {
 int listDefaultNames(BYTE kind, std::span<WORD> out) {
     ListOut<WORD> list(out);
     forEachEntryOfKind(kind, [&](WORD e) {
-        if (checkUDfGlobal(static_cast<WORD>(kDefaultNameFlagBase + e)) != 0) return true;
+        if (checkUDfGlobal(defaultNameFlag(e)) != 0) return true;
         return list.add(e);
     });
     return list.count();
@@ -196,7 +196,7 @@ int listDefaultClassNames(BYTE kind, std::span<WORD> out) {
 void markUsedDefaultNames() {
     if (loadDefaultNames() != 1) return;
     for (WORD e = 0; e < gNames.count; ++e)
-        resetUDfGlobal(static_cast<WORD>(kDefaultNameFlagBase + e));
+        resetUDfGlobal(defaultNameFlag(e));
     std::vector<int> lengths(gNames.count);
     for (WORD e = 0; e < gNames.count; ++e)
         lengths[e] = visibleLength(gNames.entries.data() + e * kDefaultNameSize, kDefaultNameSize);

@@ -1,6 +1,6 @@
 // Default ship names from "defname.ktq": eight categories of 12-byte cp932 names padded with
-// full-width spaces. Progress flag 500 + n marks name n as given; the name input dialog offers the
-// free names, and the free class names, of a unit kind's categories.
+// full-width spaces. Progress flag defaultNameFlag(n) marks name n as given; the name input dialog
+// offers the free names, and the free class names, of a unit kind's categories.
 #pragma once
 
 #include <array>
@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "data/progress_flags.h"
 #include "platform/win/types.h"
 
 inline constexpr WORD kDefaultNameCategories = 8;
 inline constexpr std::uint32_t kDefaultNameSize = 12;
 inline constexpr std::uint32_t kDefaultNameHeaderSize = 18;
-inline constexpr WORD kDefaultNameFlagBase = 500;
 // Progress flags end at 1023, so a file holds fewer names than this.
-inline constexpr WORD kDefaultNameLimit = 524;
+inline constexpr WORD kDefaultNameLimit =
+    static_cast<WORD>(kProgressFlagCount - flagNumber(ProgressFlag::DefaultNameFirst));
 
 // The file's contents: the first entry of each category and the names in entry order.
 struct DefaultNameFile {

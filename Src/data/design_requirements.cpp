@@ -124,8 +124,8 @@ void RequestRecord::setWord(std::size_t at, WORD v) {
 }
 
 int generateRequest(DesignRequirement& request, WORD techPoints) {
-    if (checkUDfGlobal(kFlagRequestsEnded) == 1) return kRequestSeriesEnded;
-    if (checkUDfGlobal(kFlagPlanRenewed) == 1) return kRequestPlanRenewed;
+    if (checkUDfGlobal(ProgressFlag::RequestsEnded) == 1) return kRequestSeriesEnded;
+    if (checkUDfGlobal(ProgressFlag::PlanRenewed) == 1) return kRequestPlanRenewed;
     request.requirement = RequestRecord{};
     request.designed = RequestRecord{};
     request.score = 0;
@@ -182,7 +182,7 @@ void scoreDesignRequest(DesignRequirement& request) {
     int reward = kRewards[request.score];
     if (rockets) reward += getRandomRange(kRocketBonusLow, kRocketBonusHigh);
     request.reward = static_cast<WORD>(reward);
-    if (request.score < kRequestPassingScore) setUDfGlobal(kFlagRequestsEnded);
+    if (request.score < kRequestPassingScore) setUDfGlobal(ProgressFlag::RequestsEnded);
 }
 
 const char* requestGradeName(BYTE grade) {

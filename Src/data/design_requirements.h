@@ -27,13 +27,6 @@ inline constexpr BYTE kRequestCarrierKind = 130;
 // The rocket kind of an armament group, which the requester pays extra for.
 inline constexpr BYTE kRequestRocketKind = 6;
 
-// Set when a request failed: no further request is made.
-inline constexpr WORD kFlagRequestsEnded = 160;
-// Set by the script step that renewed the operation plan: no request on that step.
-inline constexpr WORD kFlagPlanRenewed = 270;
-// Set when the request of the first, second and third set has been made.
-inline constexpr std::array<WORD, 3> kRequestSetFlags = {231, 232, 233};
-
 // The answers of a request drawn: one made, the series ended, or a plan renewed in its place.
 inline constexpr int kRequestMade = 0;
 inline constexpr int kRequestSeriesEnded = 2;
@@ -96,13 +89,13 @@ class DesignRequirement {
     RequestRecord designed;
 };
 
-// Draws a request for the player's technology points into the requirement: kRequestSeriesEnded
-// with flag 160 set, kRequestPlanRenewed with flag 270 set (nothing drawn either way); else the
+// Draws a request for the player's technology points into the requirement: kRequestSeriesEnded with
+// RequestsEnded set, kRequestPlanRenewed with PlanRenewed set (nothing drawn either way); else the
 // set of the points' band is drawn, its flag set, and kRequestMade.
 int generateRequest(DesignRequirement& request, WORD techPoints);
 
 // Scores the result against the requirement (closing the requirement groups it matches), at most
-// 7, and works out the reward; a score below 3 sets flag 160.
+// 7, and works out the reward; a score below 3 sets RequestsEnded.
 void scoreDesignRequest(DesignRequirement& request);
 
 // The calibre of gun grade 0-16 ("46.0cm"), the armament kind 0-7 and the protection setting 0-15

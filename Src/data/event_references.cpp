@@ -174,7 +174,7 @@ constexpr std::array<AdmiralHitName, kAdmiralHitNameCount> kAdmiralHitNames = {{
 }};
 constexpr std::size_t kCommanderNameFieldBytes = 16;
 
-constexpr std::array<const char*, kFlag96KeyBaseCount> kFlag96KeyBases = {"TKY", "KRE"};
+constexpr std::array<const char*, kAirRaidKeyBaseCount> kAirRaidKeyBases = {"TKY", "KRE"};
 constexpr std::array<const char*, kCountry1KeyBaseCount> kCountry1KeyBases = {"HWI", "SFC", "NYK", "WST"};
 
 template <std::size_t N>
@@ -210,9 +210,9 @@ WORD getEventArmamentRef(const char* name) {
     return lookUp(kArmamentRefNames, gArmamentRefs, name, kNoTypeRef);
 }
 
-WORD getFlag96KeyBase(int n) {
-    return n >= 0 && n < kFlag96KeyBaseCount ? getEventBaseRef(kFlag96KeyBases[static_cast<std::size_t>(n)])
-                                             : kNoBaseRef;
+WORD getAirRaidKeyBase(int n) {
+    return n >= 0 && n < kAirRaidKeyBaseCount ? getEventBaseRef(kAirRaidKeyBases[static_cast<std::size_t>(n)])
+                                              : kNoBaseRef;
 }
 
 WORD getCountry1KeyBase(int n) {
@@ -233,15 +233,15 @@ WORD getB30TypeRef() {
     return gUnitRefs[kAt];
 }
 
-int getAdmiralHitFlag(const BYTE* name) {
-    if (name == nullptr) return 0;
+std::optional<ProgressFlag> getAdmiralHitFlag(const BYTE* name) {
+    if (name == nullptr) return std::nullopt;
     for (std::size_t i = 0; i < kAdmiralHitNames.size(); ++i) {
         const char* wanted = sj(kAdmiralHitNames[i].name);
         const std::size_t bytes =
             std::min({kAdmiralHitNames[i].bytes, std::strlen(wanted), kCommanderNameFieldBytes});
-        if (std::memcmp(name, wanted, bytes) == 0) return kAdmiralHitFlagFirst + static_cast<int>(i);
+        if (std::memcmp(name, wanted, bytes) == 0) return admiralHitFlag(i);
     }
-    return 0;
+    return std::nullopt;
 }
 
 BYTE getCommanderRef(int n) {

@@ -2,6 +2,9 @@
 // scripts and the fixed story rules name, looked up again after every load and new game.
 #pragma once
 
+#include <optional>
+
+#include "data/progress_flags.h"
 #include "data/scenario_record.h"
 #include "platform/win/types.h"
 
@@ -13,12 +16,12 @@ void resolveEventReferences();
 // base 0 is a real base and must not stand in for a missing one.
 inline constexpr WORD kNoBaseRef = kMaxBases;
 WORD getEventBaseRef(const char* code);
-// An air attack on either of two home bases ("TKY", "KRE") while the player holds it sets progress
-// flag 96; country 1's four key bases ("HWI", "SFC", "NYK", "WST") are taken in this order when a
-// hit on a headquarters sets flag 55. kNoBaseRef for a code the scenario lacks and for n out of
-// range.
-inline constexpr int kFlag96KeyBaseCount = 2;
-WORD getFlag96KeyBase(int n);
+// An air attack on either of two home bases ("TKY", "KRE") while the player holds it sets
+// ProgressFlag::KeyBaseAirRaid; country 1's four key bases ("HWI", "SFC", "NYK", "WST") are taken
+// in this order when a hit on a headquarters sets AmericaHqHit. kNoBaseRef for a code the scenario
+// lacks and for n out of range.
+inline constexpr int kAirRaidKeyBaseCount = 2;
+WORD getAirRaidKeyBase(int n);
 inline constexpr int kCountry1KeyBaseCount = 4;
 WORD getCountry1KeyBase(int n);
 // The unit types the story names, by the start of their names (UTF-8, as listed in the table of
@@ -41,9 +44,9 @@ BYTE getCommanderRef(int n);
 // The cp932 surname reference n looks for (four bytes), or null outside 0-12.
 const char* commanderRefName(int n);
 
-// A hit on a ship led by one of the enemy's five leading admirals sets progress flag 50-54. The
-// flag for the admiral's name (the start of the 16-byte commander name field, each name over its
-// own length of 8 or 12 bytes), or 0 when the name is none of the five or null.
-inline constexpr int kAdmiralHitFlagFirst = 50;
+// A hit on a ship led by one of the enemy's five leading admirals sets that admiral's progress flag
+// (admiralHitFlag). The flag for the admiral's name (the start of the 16-byte commander name
+// field, each name over its own length of 8 or 12 bytes), or none when the name is none of the
+// five or null.
 inline constexpr int kAdmiralHitNameCount = 5;
-int getAdmiralHitFlag(const BYTE* name);
+std::optional<ProgressFlag> getAdmiralHitFlag(const BYTE* name);

@@ -54,16 +54,22 @@ void writeU16(std::uint32_t offset, WORD v) {
     writeField<WORD>(offset, v);
 }
 
-// Flag access shared by the checked accessors and the module's own fixed flag numbers.
-void putFlag(WORD n, bool on) {
+// Bit access shared by the checked accessors and the module's own flags.
+void putBit(WORD n, bool on) {
     BYTE* p = user(user_field::kFlags + n / 8);
     if (p == nullptr) return;
     const BYTE bit = static_cast<BYTE>(0x80 >> (n % 8));
     *p = static_cast<BYTE>(on ? (*p | bit) : (*p & ~bit));
 }
-bool flag(WORD n) {
+void putFlag(ProgressFlag f, bool on) {
+    putBit(flagNumber(f), on);
+}
+bool bit(WORD n) {
     const BYTE* p = user(user_field::kFlags + n / 8);
     return p != nullptr && (*p & (0x80 >> (n % 8))) != 0;
+}
+bool flag(ProgressFlag f) {
+    return bit(flagNumber(f));
 }
 
 constexpr std::string_view kFlagKind = "進行フラグの番号が範囲外です";
@@ -204,34 +210,47 @@ void clearUserData() {
 
 // ---- progress flags ----
 
-void setUDfGlobal(WORD n) {
-    if (checkRange(n, kProgressFlagCount, kFlagKind, "setUDfGlobal")) putFlag(n, true);
+void setUDfGlobal(ProgressFlag f) {
+    if (checkRange(flagNumber(f), kProgressFlagCount, kFlagKind, "setUDfGlobal")) putFlag(f, true);
 }
 
-void resetUDfGlobal(WORD n) {
-    if (checkRange(n, kProgressFlagCount, kFlagKind, "resetUDfGlobal")) putFlag(n, false);
+void resetUDfGlobal(ProgressFlag f) {
+    if (checkRange(flagNumber(f), kProgressFlagCount, kFlagKind, "resetUDfGlobal")) putFlag(f, false);
 }
 
-BYTE checkUDfGlobal(WORD n) {
-    if (!checkRange(n, kProgressFlagCount, kFlagKind, "checkUDfGlobal")) return 0;
-    return flag(n) ? 1 : 0;
+BYTE checkUDfGlobal(ProgressFlag f) {
+    if (!checkRange(flagNumber(f), kProgressFlagCount, kFlagKind, "checkUDfGlobal")) return 0;
+    return flag(f) ? 1 : 0;
+}
+
+void resetProgressFlagsButPhase() {
+    for (WORD n = 0; n < kProgressFlagCount; ++n) {
+        const bool phase = std::any_of(kPhaseFlags.begin(), kPhaseFlags.end(),
+                                       [n](const PhaseFlag& p) { return flagNumber(p.flag) == n; });
+        if (!phase) putBit(n, false);
+    }
 }
 
 void resetDiplomacyFlags() {
-    static constexpr WORD kOrder[] = {101, 102, 103, 104, 105, 152, 153, 263, 264, 106, 107, 108};
-    for (WORD n : kOrder)
-        putFlag(n, false);
+    static constexpr ProgressFlag kOrder[] = {
+        ProgressFlag::OperationAdopted,   ProgressFlag::InvestedToday,         ProgressFlag::DevelopedToday,
+        ProgressFlag::DiplomacyUsedToday, ProgressFlag::IntelligenceUse3,      ProgressFlag::IntelligenceUse1,
+        ProgressFlag::IntelligenceUse2,   ProgressFlag::IntelligenceUse4,      ProgressFlag::IntelligenceUse5,
+        ProgressFlag::ConscriptedToday,   ProgressFlag::AircraftImprovedToday, ProgressFlag::ShipDesigned};
+    for (ProgressFlag f : kOrder)
+        putFlag(f, false);
 }
 
 void setProgressFlags139(BYTE bits) {
     for (WORD i = 0; i < 4; ++i)
-        putFlag(static_cast<WORD>(139 + i), ((bits >> i) & 1) != 0);
+        putBit(static_cast<WORD>(flagNumber(ProgressFlag::BuildSwitchFirst) + i), ((bits >> i) & 1) != 0);
 }
 
 BYTE getProgressFlags139() {
     BYTE bits = 0;
     for (WORD i = 0; i < 4; ++i) {
-        if (flag(static_cast<WORD>(139 + i))) bits = static_cast<BYTE>(bits | (1 << i));
+        if (bit(static_cast<WORD>(flagNumber(ProgressFlag::BuildSwitchFirst) + i)))
+            bits = static_cast<BYTE>(bits | (1 << i));
     }
     return bits;
 }
@@ -254,7 +273,7 @@ void setUDphase(BYTE phase) {
     }
     // Phase 2 is the absence of every phase flag, so that it reads back as 2.
     if (phase == 2) return;
-    putFlag(kPhase3Flag, true);
+    putFlag(ProgressFlag::Phase3, true);
 }
 
 // ---- plain fields ----
@@ -426,7 +445,7 @@ BYTE checkUDfProductUnit(WORD type) {
 namespace {
 // In phase 3 the player's own ships and submarines of the scenario are withheld.
 bool withheldInPhase3(WORD type, bool exceptTransports) {
-    if (!flag(kPhase3Flag) || type >= kScenarioUnitTypes) return false;
+    if (!flag(ProgressFlag::Phase3) || type >= kScenarioUnitTypes) return false;
     const BYTE kind = getUDtype(type);
     if (!isShipKind(kind)) return false;
     if (exceptTransports && kind == kTransportKind) return false;
@@ -639,14 +658,9 @@ void clearTacParticipation() {
 // ---- battle participation ----
 
 namespace {
-constexpr WORD kTacFleetFlags = 300;
-constexpr WORD kTacAdmiralFlags = 400;
 bool tacFleetInRange(WORD country, WORD fleet, std::string_view accessor) {
     return checkRange(country, kMajorPowerCount, "国番号", accessor) &&
            checkRange(fleet, 16, "艦隊番号", accessor);
-}
-WORD tacFleetFlag(WORD country, WORD fleet) {
-    return static_cast<WORD>(kTacFleetFlags + 16 * country + fleet);
 }
 } // namespace
 
@@ -665,27 +679,25 @@ BYTE checkTacFleet(WORD country, WORD fleet) {
 
 void clearTacFleets() {
     for (WORD n = 0; n < 80; ++n)
-        putFlag(static_cast<WORD>(kTacFleetFlags + n), false);
+        putFlag(tacFleetFlag(0, n), false);
 }
 
 void setTacAdmiral(WORD no) {
-    if (checkRange(no, 23, "司令官番号", "setTacAdmiral"))
-        putFlag(static_cast<WORD>(kTacAdmiralFlags + no), true);
+    if (checkRange(no, 23, "司令官番号", "setTacAdmiral")) putFlag(tacAdmiralFlag(no), true);
 }
 
 void resetTacAdmiral(WORD no) {
-    if (checkRange(no, 23, "司令官番号", "resetTacAdmiral"))
-        putFlag(static_cast<WORD>(kTacAdmiralFlags + no), false);
+    if (checkRange(no, 23, "司令官番号", "resetTacAdmiral")) putFlag(tacAdmiralFlag(no), false);
 }
 
 BYTE checkTacAdmiral(WORD no) {
     if (!checkRange(no, 23, "司令官番号", "checkTacAdmiral")) return 0;
-    return flag(static_cast<WORD>(kTacAdmiralFlags + no)) ? 1 : 0;
+    return flag(tacAdmiralFlag(no)) ? 1 : 0;
 }
 
 void clearTacAdmirals() {
     for (WORD n = 0; n < 23; ++n)
-        putFlag(static_cast<WORD>(kTacAdmiralFlags + n), false);
+        putFlag(tacAdmiralFlag(n), false);
 }
 
 BYTE checkGameDate(int op, BYTE year, BYTE month, BYTE day) {

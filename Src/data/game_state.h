@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "data/game_date.h"
+#include "data/progress_flags.h"
 #include "platform/win/types.h"
 
 inline constexpr std::uint32_t kUserDataSize = 654;
-inline constexpr std::uint32_t kProgressFlagCount = 1024;
 inline constexpr std::uint32_t kTroopAttackRowSize = 17;
 inline constexpr std::uint32_t kCoopRequestTableSize = 20;
 
@@ -56,55 +56,18 @@ void snapUserData(int mode, int restore);
 // A new game's record: all zero.
 void clearUserData();
 
-// Progress flags; flag n is bit 0x80 >> (n % 8) of byte n / 8.
-void setUDfGlobal(WORD n);
-void resetUDfGlobal(WORD n);
-BYTE checkUDfGlobal(WORD n);
-// Flags several modules read or write.
-// Set while ships in port stay out of a battle at a base.
-inline constexpr WORD kFlagBaseBattle = 100;
-// The second mark of a battle at a base; the battle clock drops it after half an hour.
-inline constexpr WORD kFlagBaseBattleStart = 138;
-// The war's finale is under way.
-inline constexpr WORD kFlagFinale = 92;
-// Country 3 fights from the capital's front: its air strikes start from "TKY" and a base it loses
-// there can decide the war.
-inline constexpr WORD kFlagCountry3AtTokyo = 94;
-// The war's finale is decided: the game may end before its last summer.
-inline constexpr WORD kFlagFinaleDecided = 132;
-// A ship design was completed; the map's next return shows its notice.
-inline constexpr WORD kFlagShipDesigned = 108;
-// The developer's one-on-one ship test battle.
-inline constexpr WORD kFlagShipTest = 200;
-// The player attacked the country it had promised to help.
-inline constexpr WORD kFlagBrokenPromise = 201;
-// The military exercise, which has no time limit.
-inline constexpr WORD kFlagExercise = 202;
-// A large-scale battle.
-inline constexpr WORD kFlagLargeScale = 203;
-// Set by a surrender in battle.
-inline constexpr WORD kFlagSurrender = 109;
+// Progress flags (data/progress_flags.h); flag n is bit 0x80 >> (n % 8) of byte n / 8.
+void setUDfGlobal(ProgressFlag flag);
+void resetUDfGlobal(ProgressFlag flag);
+BYTE checkUDfGlobal(ProgressFlag flag);
+// Every flag but the campaign phase's cleared.
+void resetProgressFlagsButPhase();
 void resetDiplomacyFlags();
-// Flags 139-142 from bits 0-3 of the argument, and back.
+// The four switches from BuildSwitchFirst on from bits 0-3 of the argument, and back.
 void setProgressFlags139(BYTE bits);
 BYTE getProgressFlags139();
 
-// Campaign phase 0-8, kept in progress flags: one flag a phase, phase 2 with none of them set.
-// Phase 3's flag also withholds the player's own ships of the scenario.
-inline constexpr WORD kPhase3Flag = 146;
-struct PhaseFlag {
-    WORD flag;
-    BYTE phase;
-};
-// Read in this order: phase 3's flag counts only when no other is set.
-inline constexpr std::array<PhaseFlag, 8> kPhaseFlags = {
-    {{144, 0}, {145, 1}, {154, 4}, {155, 5}, {156, 6}, {157, 7}, {158, 8}, {kPhase3Flag, 3}}};
-// The phase survives every reset of the progress flags.
-inline constexpr bool isPhaseFlag(WORD flag) {
-    for (const PhaseFlag& p : kPhaseFlags)
-        if (p.flag == flag) return true;
-    return false;
-}
+// Campaign phase 0-8, kept in progress flags (kPhaseFlags).
 void setUDphase(BYTE phase);
 BYTE getUDphase();
 

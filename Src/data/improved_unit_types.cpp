@@ -234,7 +234,7 @@ int checkNameUnique(const char* name, int flag) {
     std::memcpy(field.data(), name, textLength);
     if (flag == 0) {
         // While the scenario's own ships are withheld (phase 3) only the user types count.
-        const WORD first = checkUDfGlobal(kPhase3Flag) != 0 ? kFirstUserType : 0;
+        const WORD first = checkUDfGlobal(ProgressFlag::Phase3) != 0 ? kFirstUserType : 0;
         for (WORD t = first; t <= kLastUserType; ++t)
             if (isShipKind(getUDtype(t)) && sameName(pgetUDsName(t), field, textLength)) return 0;
         return 1;

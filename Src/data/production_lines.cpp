@@ -252,7 +252,7 @@ WORD compPLday(WORD country, WORD type, WORD count) {
     }
     days = days * factor / 100;
 
-    if (country != 0 && checkUDfGlobal(static_cast<WORD>(109 + country)) == 1) days = days * 7 / 10;
+    if (country != 0 && checkUDfGlobal(warDeclaredFlag(country)) == 1) days = days * 7 / 10;
 
     if (isSurfaceKind(kind) && kind != kTransportKind)
         days = std::max<std::uint64_t>(days, 60);

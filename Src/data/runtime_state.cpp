@@ -525,9 +525,9 @@ const char* getSpeakerName(WORD n) {
 }
 
 const char* getEraName() {
-    if (checkUDfGlobal(91) == 1) return sj("昭和");
-    if (checkUDfGlobal(90) == 1) return sj("正和");
-    if (checkUDfGlobal(89) == 1) return sj("紹和");
+    if (checkUDfGlobal(ProgressFlag::ThirdRestart) == 1) return sj("昭和");
+    if (checkUDfGlobal(ProgressFlag::SecondRestart) == 1) return sj("正和");
+    if (checkUDfGlobal(ProgressFlag::FirstRestart) == 1) return sj("紹和");
     return sj("照和");
 }
 

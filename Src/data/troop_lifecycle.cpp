@@ -554,7 +554,7 @@ void refillTroopData(WORD country, WORD troop) {
     setTDelec(country, troop, getUDnEPoint(type));
     bsetTDfScout(country, troop, getUDelect(type));
     // During a military exercise the shells chosen for it stay loaded.
-    fillAmmunition(country, troop, type, checkUDfGlobal(kFlagExercise) == 0);
+    fillAmmunition(country, troop, type, checkUDfGlobal(ProgressFlag::Exercise) == 0);
 }
 
 void refillScenarioTroops() {

@@ -379,7 +379,7 @@ BYTE checkUDevolution(WORD type) {
     const BYTE kind = record[unit_field::kKind];
     const BYTE maker = record[unit_field::kCountry];
     // While the home fleet is withheld the player's own scenario ships cannot be built.
-    if (checkUDfGlobal(kPhase3Flag) == 1 && type < kScenarioUnitTypes && isShipKind(kind) &&
+    if (checkUDfGlobal(ProgressFlag::Phase3) == 1 && type < kScenarioUnitTypes && isShipKind(kind) &&
         kind != kTransportKind && maker == 0)
         return 0;
     if (maker != 0) return 1;

@@ -33,7 +33,6 @@ int seasonOf(int month) {
     return 2;
 }
 
-constexpr WORD kCycleFlags[3] = {268, 269, 270};
 constexpr int kNorthernRows = 19;
 
 // The top of the draw next to a cell of the row's weather: the weights' sum less one.
@@ -133,8 +132,9 @@ void updateWeatherMap() {
     GameDate today{};
     getUDdate(&today);
     const int season = seasonOf(today.month);
-    const bool regenerate = checkUDfGlobal(kCycleFlags[0]) == 0 && checkUDfGlobal(kCycleFlags[1]) == 0 &&
-                            checkUDfGlobal(kCycleFlags[2]) == 0;
+    const bool regenerate = checkUDfGlobal(kWeatherCycleFlags[0]) == 0 &&
+                            checkUDfGlobal(kWeatherCycleFlags[1]) == 0 &&
+                            checkUDfGlobal(kWeatherCycleFlags[2]) == 0;
 
     for (int r = 0; r < kWeatherRows; ++r) {
         BYTE* row = gWeather.data() + r * kWeatherColumns;
@@ -151,15 +151,15 @@ void updateWeatherMap() {
         }
     }
 
-    if (checkUDfGlobal(kCycleFlags[0]) == 0)
-        setUDfGlobal(kCycleFlags[0]);
-    else if (checkUDfGlobal(kCycleFlags[1]) == 0)
-        setUDfGlobal(kCycleFlags[1]);
+    if (checkUDfGlobal(kWeatherCycleFlags[0]) == 0)
+        setUDfGlobal(kWeatherCycleFlags[0]);
+    else if (checkUDfGlobal(kWeatherCycleFlags[1]) == 0)
+        setUDfGlobal(kWeatherCycleFlags[1]);
     else
-        setUDfGlobal(kCycleFlags[2]);
-    if (checkUDfGlobal(kCycleFlags[0]) == 1 && checkUDfGlobal(kCycleFlags[1]) == 1 &&
-        checkUDfGlobal(kCycleFlags[2]) == 1) {
-        for (WORD f : kCycleFlags)
+        setUDfGlobal(kWeatherCycleFlags[2]);
+    if (checkUDfGlobal(kWeatherCycleFlags[0]) == 1 && checkUDfGlobal(kWeatherCycleFlags[1]) == 1 &&
+        checkUDfGlobal(kWeatherCycleFlags[2]) == 1) {
+        for (ProgressFlag f : kWeatherCycleFlags)
             resetUDfGlobal(f);
     }
 }

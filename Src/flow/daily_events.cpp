@@ -26,25 +26,14 @@
 
 namespace {
 
-// The special date of the foreign earthquake, and the flag that says it was drawn odd.
+// The special date of the foreign earthquake (ProgressFlag::ForeignQuakeOdd: drawn odd).
 constexpr WORD kForeignQuakeDate = 7;
-constexpr WORD kForeignQuakeOddFlag = 228;
 constexpr int kDaysInDraw = 365;
 constexpr int kHomeSpeaker = 33;
 constexpr int kForeignSpeaker = 29;
 constexpr int kQuakeColumns = 40;
 
 constexpr std::array<const char*, 5> kHomeQuakeBases = {"TKY", "KRE", "NGY", "MRK", "SPR"};
-
-// The effect flags of the story.
-constexpr WORD kFlagFuji = 230;
-constexpr WORD kFlagWestRepair = 234;
-constexpr WORD kFlagPanamaRepair = 235;
-constexpr WORD kFlagCityRepair = 236;
-constexpr WORD kFlagFujiDone = 237;
-constexpr WORD kFlagRaidOver = 238;
-constexpr WORD kFlagRaidWindowOver = 239;
-constexpr WORD kFlagRaidAftermath = 262;
 
 constexpr WORD kRepairBonus = 3000;
 constexpr WORD kRepairCap = 12500;
@@ -94,9 +83,8 @@ void damageBuildings(WORD base, int percent) {
         if (checkBdDexisntece(base, b) != 1) continue;
         const WORD endurance = getBdDendurance(base, b);
         const auto loss = static_cast<WORD>(endurance * percent / 100);
-        const BYTE kind = getBdDkind(base, b);
-        if ((kind == kBuildingAirfield || kind == kBuildingPort) && owner != kNoOwner)
-            damageStationedAircraft(base, owner, loss);
+        const BuildingKind kind = getBdDkind(base, b);
+        if (holdsAircraft(kind) && owner != kNoOwner) damageStationedAircraft(base, owner, loss);
         setBdDendurance(base, b, static_cast<WORD>(endurance - loss));
     }
 }
@@ -117,11 +105,11 @@ void drawQuakeDays(const GameDate& today) {
     const int first = getRandomRange(1, kDaysInDraw);
     const GameDate home = addDaysToNewYear(today, first);
     setUDspecialDate(kHomeQuakeDate, &home);
-    if (first % 2 == 1) setUDfGlobal(kHomeQuakeHarmFlag);
+    if (first % 2 == 1) setUDfGlobal(ProgressFlag::HomeQuakeHarm);
     const int second = getRandomRange(1, kDaysInDraw);
     const GameDate foreign = addDaysToNewYear(today, second);
     setUDspecialDate(kForeignQuakeDate, &foreign);
-    if (second % 2 == 1) setUDfGlobal(kForeignQuakeOddFlag);
+    if (second % 2 == 1) setUDfGlobal(ProgressFlag::ForeignQuakeOdd);
 }
 
 // The event's base is kept where the battle's is, as its number + 1 (0 is no base).
@@ -139,7 +127,7 @@ void homeQuake() {
     if (bases.empty()) return;
     const WORD base = bases[static_cast<std::size_t>(getRandomRange(0, static_cast<int>(bases.size()) - 1))];
     recordEventBase(base);
-    const bool harm = checkUDfGlobal(kHomeQuakeHarmFlag) == 1;
+    const bool harm = checkUDfGlobal(ProgressFlag::HomeQuakeHarm) == 1;
     const char* format = harm ? "%s基地で地震により、基地施設に若干の被害がでました。"
                               : "%s基地で地震が発生しましたが、基地施設には被害はありません。";
     std::string text = sj(format);
@@ -224,7 +212,7 @@ bool alliedWithCountry1(BYTE owner) {
 
 bool hasStandingAirfield(WORD base) {
     for (WORD b = 0; b < kBuildingsPerBase; ++b)
-        if (checkBdDexisntece(base, b) == 1 && getBdDkind(base, b) == kBuildingAirfield &&
+        if (checkBdDexisntece(base, b) == 1 && getBdDkind(base, b) == BuildingKind::Airfield &&
             checkBdDbreak(base, b) == 0)
             return true;
     return false;
@@ -255,11 +243,11 @@ void runRaidDates() {
     const GameDate windowEnd{17, 4, 30, 0, 0, 0};
     const GameDate raidDay{17, 4, 17, 0, 0, 0};
     if (compareGameDates(today, windowEnd) > 0) {
-        setUDfGlobal(kFlagRaidOver);
-        setUDfGlobal(kFlagRaidWindowOver);
-        setUDfGlobal(kFlagRaidAftermath);
+        setUDfGlobal(ProgressFlag::RaidBombersBased);
+        setUDfGlobal(ProgressFlag::SpecialRaidFlown);
+        setUDfGlobal(ProgressFlag::RaidEnded);
     } else if (compareGameDates(today, raidDay) == 0 && getCDdiplo(0, 1) == kRelationWar) {
-        if (sendRaid()) setUDfGlobal(kFlagRaidOver);
+        if (sendRaid()) setUDfGlobal(ProgressFlag::RaidBombersBased);
     }
 }
 
@@ -300,18 +288,20 @@ void checkCDdefection() {
 }
 
 void doDailyEventEffects() {
-    if (checkUDfGlobal(kFlagWestRepair) == 1) {
+    if (checkUDfGlobal(ProgressFlag::WestCoastReinforcement) == 1) {
         reinforceWestCoast();
-        resetUDfGlobal(kFlagWestRepair);
+        resetUDfGlobal(ProgressFlag::WestCoastReinforcement);
     }
-    if (checkUDfGlobal(kFlagPanamaRepair) == 1 && !repairPanama()) resetUDfGlobal(kFlagPanamaRepair);
-    if (checkUDfGlobal(kFlagCityRepair) == 1) {
+    if (checkUDfGlobal(ProgressFlag::PanamaRepair) == 1 && !repairPanama())
+        resetUDfGlobal(ProgressFlag::PanamaRepair);
+    if (checkUDfGlobal(ProgressFlag::CitiesReinforcement) == 1) {
         reinforceCities();
-        resetUDfGlobal(kFlagCityRepair);
+        resetUDfGlobal(ProgressFlag::CitiesReinforcement);
     }
-    if (checkUDfGlobal(kFlagFuji) == 1 && checkUDfGlobal(kFlagFujiDone) == 0) {
+    if (checkUDfGlobal(ProgressFlag::FujiClassAnnounced) == 1 &&
+        checkUDfGlobal(ProgressFlag::FujiClassWithheld) == 0) {
         withholdFuji();
-        setUDfGlobal(kFlagFujiDone);
+        setUDfGlobal(ProgressFlag::FujiClassWithheld);
     }
-    if (checkUDfGlobal(kFlagRaidOver) == 0) runRaidDates();
+    if (checkUDfGlobal(ProgressFlag::RaidBombersBased) == 0) runRaidDates();
 }

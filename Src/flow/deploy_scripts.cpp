@@ -608,9 +608,7 @@ class DeployScript {
             if (checkBDexistence(base) == 1) compBDstrScout(base);
         }
         // A new set of forces leaves the campaign's phase as it is.
-        for (WORD flag = 0; flag < kProgressFlagCount; ++flag) {
-            if (!isPhaseFlag(flag)) resetUDfGlobal(flag);
-        }
+        resetProgressFlagsButPhase();
         const WORD transport = searchUDkind144(0);
         if (transport < kScenarioUnitTypes) setPNnum(0, transport, kStockForTransports);
         setGameSpeed(0);

@@ -32,7 +32,6 @@
 #include "shell/drawing.h"
 #include "shell/notices.h"
 #include "shell/sound_effects.h"
-#include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 #include "shipyard/design_requests.h"
 #include "strategy/event_messages.h"
@@ -187,7 +186,7 @@ void changeDiplomacy(WORD a, WORD b, BYTE relation) {
     if ((a == 0 && b == 1) || (a == 1 && b == 0)) setCDmPoint(1, std::max<WORD>(getCDmPoint(1), 50));
     if (a == 0 && b < kMajorPowerCount) {
         if (b == 1) makeCompOperationPlan(1);
-        setUDfGlobal(b == 4 ? 148 : static_cast<WORD>(133 + b));
+        setUDfGlobal(offensiveRequestFlag(b));
     }
     if (relation == kAlliance || relation == kNeutral) cancelCDplanAgainst(a, b);
     if (relation != kAlliance) return;
@@ -214,6 +213,11 @@ const StateReset kStateReset(ResetStage::Values, [] {
 
 namespace {
 
+// The progress flag an instruction names, a number in its operands.
+ProgressFlag operandFlag(const BYTE* o) {
+    return scriptFlag(loadLe16(o));
+}
+
 int askQuestion(int msg) {
     YesNoDesc desc{-1, -1, 0, getTextEntry(msg), kDialogText, kDialogPanel};
     return confirmYesNo(mainWindow(), &desc);
@@ -225,8 +229,15 @@ void enterDesignMode() {
 }
 
 constexpr EventScriptCalls kRealCalls = {
-    showEventMessage,  showEventPortrait,   showEventTitled,         askQuestion,     openEventPicture,
-    closeEventPicture, updateOperationPlan, startDesignRequestEvent, enterDesignMode,
+    .showEventMessage = showEventMessage,
+    .showEventPortrait = showEventPortrait,
+    .showEventTitled = showEventTitled,
+    .askQuestion = askQuestion,
+    .openEventPicture = openEventPicture,
+    .closeEventPicture = closeEventPicture,
+    .updateOperationPlan = updateOperationPlan,
+    .startDesignRequestEvent = startDesignRequestEvent,
+    .enterDesignMode = enterDesignMode,
 };
 EventScriptCalls gCalls = kRealCalls;
 const StateReset kScriptCallsReset(ResetStage::Values, [] { gCalls = kRealCalls; });
@@ -342,22 +353,22 @@ void countEvent() {
 // The operation-plan step: a plan renewed marks the technology threshold check for the script's
 // end; a design request taken sends the game into the ship design mode.
 void operationPlanStep() {
-    if (gCalls.updateOperationPlan() == 1) setUDfGlobal(270);
+    if (gCalls.updateOperationPlan() == 1) setUDfGlobal(ProgressFlag::PlanRenewed);
     if (gCalls.startDesignRequestEvent(mainWindow()) == 0) gCalls.enterDesignMode();
 }
 
-// The script's end with flag 270 set: the player's s-points clear the technology flag of the
+// The script's end with the plan renewed: the player's s-points clear the technology flag of the
 // highest threshold they reach.
 void finishScript() {
-    if (checkUDfGlobal(270) != 1) return;
+    if (checkUDfGlobal(ProgressFlag::PlanRenewed) != 1) return;
     const WORD s = getCDsPoint(0);
     if (s >= 1800)
-        resetUDfGlobal(233);
+        resetUDfGlobal(ProgressFlag::RequestSet3Made);
     else if (s >= 1200)
-        resetUDfGlobal(232);
+        resetUDfGlobal(ProgressFlag::RequestSet2Made);
     else if (s >= 600)
-        resetUDfGlobal(231);
-    resetUDfGlobal(270);
+        resetUDfGlobal(ProgressFlag::RequestSet1Made);
+    resetUDfGlobal(ProgressFlag::PlanRenewed);
 }
 
 // Tests the condition of a conditional instruction whose operands start at o.
@@ -368,7 +379,7 @@ bool testCondition(BYTE op, const BYTE* o) {
     case 4:
         return gCalls.askQuestion(loadLe16(o)) == 1;
     case 12:
-        return checkUDfGlobal(loadLe16(o)) == 1;
+        return checkUDfGlobal(operandFlag(o)) == 1;
     case 13:
         return getBDnoCountry(o[0]) == o[1];
     case 14:
@@ -448,10 +459,10 @@ void doAct(BYTE op, const BYTE* o) {
         changeDiplomacy(o[0], o[1], o[2]);
         break;
     case 10:
-        setUDfGlobal(loadLe16(o));
+        setUDfGlobal(operandFlag(o));
         break;
     case 11:
-        resetUDfGlobal(loadLe16(o));
+        resetUDfGlobal(operandFlag(o));
         break;
     case 16: {
         const int conf = std::clamp(getCDconf(o[0], o[1]) + static_cast<signed char>(o[2]), -99, 99);
@@ -561,41 +572,38 @@ int runEventScript(WORD offset) {
     }
 }
 
-namespace {
-
-void runTriggerScripts(int trigger) {
+void runTriggerScripts(EventTrigger trigger) {
     if (checkGameDate(5, 16, 11, 30) == 1) return;
-    if (trigger == kTriggerAfterBattle && checkUDfGlobal(262) == 0 && checkUDfGlobal(260) == 1) {
+    if (trigger == EventTrigger::AfterBattle && checkUDfGlobal(ProgressFlag::RaidEnded) == 0 &&
+        checkUDfGlobal(ProgressFlag::CapitalTargeted) == 1) {
         // A hit on the capital's special works is what the story waits for.
         const WORD tokyo = getEventBaseRef("TKY");
         for (WORD b = 0; tokyo != kNoBaseRef && b < 8; ++b) {
-            if (getBdDkind(tokyo, b) == 6 && getBdDendurance(tokyo, b) < getBdDmaxEndu(tokyo, b))
-                setUDfGlobal(261);
+            if (getBdDkind(tokyo, b) == BuildingKind::Capital &&
+                getBdDendurance(tokyo, b) < getBdDmaxEndu(tokyo, b))
+                setUDfGlobal(ProgressFlag::CapitalBombed);
         }
     }
     // The texts are read only for a trigger that has scripts: the day's start asks every day.
     bool any = false;
     for (WORD n = 0; n < getEventCount() && !any; ++n)
-        any = getEventTrigger(n) == trigger;
+        any = getEventTrigger(n) == static_cast<BYTE>(trigger);
     if (!any) return;
     // A damaged text table is reported by its reader; the scripts then run with empty texts.
     (void)loadTextTable();
     for (WORD n = 0; n < getEventCount(); ++n) {
-        if (getEventTrigger(n) != trigger) continue;
+        if (getEventTrigger(n) != static_cast<BYTE>(trigger)) continue;
         const DWORD before = gActsDone;
         (void)runEventScript(getEventScriptStart(n)); // one run off the table is reported and stopped
-        if (gActsDone != before && trigger >= 0 && trigger < kEventTriggerTypes) ++gScriptsActed[trigger];
+        if (gActsDone != before && static_cast<BYTE>(trigger) < kEventTriggerTypes)
+            ++gScriptsActed[static_cast<BYTE>(trigger)];
     }
     freeTextTable();
 }
 
-// The subsystems below the table run a trigger's scripts through this.
-const StartUpHook kEventRunner([] { setEventRunner(runTriggerScripts); });
-
-} // namespace
-
-DWORD getEventScriptsActed(int trigger) {
-    return trigger >= 0 && trigger < kEventTriggerTypes ? gScriptsActed[trigger] : 0;
+DWORD getEventScriptsActed(EventTrigger trigger) {
+    const auto n = static_cast<BYTE>(trigger);
+    return n < kEventTriggerTypes ? gScriptsActed[n] : 0;
 }
 
 void setEventScriptCallsForTest(const EventScriptCalls* calls) {

@@ -19,7 +19,6 @@
 #include "strategy/story_calls.h"
 
 inline constexpr std::uint32_t kEventTableSize = 6000;
-inline constexpr BYTE kEventTriggerTypes = 5;
 
 // Opcodes 0 to 50; any above, and opcode 23, is a one-byte no-op.
 inline constexpr int kEventOpcodeCount = 51;
@@ -55,18 +54,20 @@ std::span<const BYTE> viewEventScripts();
 // intelligence record of that country naming him too (countries 1-4 keep one).
 void changeCDpresident(WORD country, WORD person);
 
-// The script act that sets the relation between countries a and b both ways (0 alliance, 1
-// neutral, 3 war). War or peace between the player and country 1 keeps country 1's m-points at
-// 50 or more; the player's change toward a major power sets its progress flag (133 + b, 148 for
-// country 4), and toward country 1 makes that country plan anew. Peace or alliance settles the
-// plans each had against the other; an alliance leaves each side neutral with a third country it
-// was allied with while the new partner was at war with it, the forces they kept at each other's
-// bases withdrawn.
+// The script act that sets the relation between countries a and b both ways (0 alliance, 1 neutral,
+// 3 war). War or peace between the player and country 1 keeps country 1's m-points at 50 or more;
+// the player's change toward a major power asks its offensive (offensiveRequestFlag), and toward
+// country 1 makes that country plan anew. Peace or alliance settles the plans each had against the
+// other; an alliance leaves each side neutral with a third country it was allied with while the new
+// partner was at war with it, the forces they kept at each other's bases withdrawn.
 void changeDiplomacy(WORD a, WORD b, BYTE relation);
 
+// Runs the scripts of the trigger type, as runEventsByTrigger (strategy/story_calls.h) asks once it
+// is handed this function.
+void runTriggerScripts(EventTrigger trigger);
 // The scripts of the trigger type that did at least one act when runEventsByTrigger ran them,
 // counted since start-up (through new games and loads): what a long run reports of its story.
-DWORD getEventScriptsActed(int trigger);
+DWORD getEventScriptsActed(EventTrigger trigger);
 // Runs one script from its offset (from the script base) to its end instruction: 1; 0 when it
 // ran out of the table and was stopped.
 [[nodiscard]] int runEventScript(WORD offset);

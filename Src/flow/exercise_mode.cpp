@@ -34,9 +34,6 @@ constexpr std::array<std::uint32_t, kBuildingKindCount> kBuildingWeights = {50, 
                                                                             15, 15, 15, 20, 15, 0};
 constexpr std::array<std::uint32_t, kExerciseCount> kScoreDivisors = {78, 234, 565, 297, 290};
 
-// The once-only special-weapon scenes count as shown already, and the battle has no time limit.
-constexpr std::array<WORD, 7> kExerciseFlags = {240, 241, 245, 246, 251, 252, kFlagExercise};
-
 constexpr int kScorePortraitX = 124;
 constexpr int kScorePortraitY = 96;
 constexpr int kScoreSpeaker = 1;
@@ -54,7 +51,11 @@ void showTitleScreen(HWND window) {
     drawModeTitleScreen(window, sj("軍事演習"));
 }
 
-constexpr ExerciseDialogs kRealDialogs{runExerciseMenu, showTitleScreen, showExerciseScore};
+constexpr ExerciseDialogs kRealDialogs{
+    .menu = runExerciseMenu,
+    .drawScreen = showTitleScreen,
+    .showScore = showExerciseScore,
+};
 ExerciseServices gServices{};
 ExerciseDialogs gDialogs = kRealDialogs;
 int gExercise = 0;
@@ -124,7 +125,7 @@ int getExerciseScore(int exercise) {
         const bool enemyBase = getBDnoCountry(base) != 0;
         for (WORD b = 0; b < kBuildingsPerBase; ++b) {
             if (checkBdDexisntece(base, b) == 0 || checkBdDbreak(base, b) == 0) continue;
-            const BYTE kind = getBdDkind(base, b);
+            const BYTE kind = kindByte(getBdDkind(base, b));
             if (kind >= kBuildingKindCount) continue;
             (enemyBase ? enemyLoss : playerLoss) += kBuildingWeights[kind];
         }
@@ -173,8 +174,10 @@ void startExercise(HWND window) {
         post(window, kMsgExerciseMenu);
         return;
     }
-    for (const WORD flag : kExerciseFlags)
+    // The once-only special-weapon scenes count as shown already, and the battle has no time limit.
+    for (const ProgressFlag flag : kPracticeSceneFlags)
         setUDfGlobal(flag);
+    setUDfGlobal(ProgressFlag::Exercise);
     refillScenarioTroops();
     setUDweather(0);
     post(window, kMsgSetMode, kTacticalMode, 0);
@@ -195,7 +198,7 @@ LRESULT exerciseWindowHook(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case kMsgModeEnter:
         if (lParam == kBattleResumed) {
             // Back from a battle restarted from the tactical map: straight into it again.
-            setUDfGlobal(kFlagExercise);
+            setUDfGlobal(ProgressFlag::Exercise);
             setUDweather(0);
             post(window, kMsgSetMode, kTacticalMode, kBattleResumed);
         } else {
@@ -207,7 +210,7 @@ LRESULT exerciseWindowHook(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case kMsgExerciseBattleDone:
         gDialogs.drawScreen(window);
         stopCDAudio();
-        resetUDfGlobal(kFlagExercise);
+        resetUDfGlobal(ProgressFlag::Exercise);
         setUDmode(0);
         if (lParam == kBattleFought) gDialogs.showScore(window, getExerciseScore(gExercise));
         loadTestGame();

@@ -23,7 +23,6 @@
 #include "shell/cd_music.h"
 #include "shell/drawing.h"
 #include "shell/palette.h"
-#include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 #include "shell/wait_ticks.h"
 #include "strategy/event_messages.h"
@@ -33,13 +32,6 @@
 namespace {
 
 constexpr WORD kLastMajorPower = kMajorPowerCount - 1;
-
-// Progress flags: the three restarts the eras count, the finale under way, and the two events that
-// let the war be decided before its last summer.
-constexpr WORD kFlagFirstRestart = 89;
-constexpr WORD kFlagSecondRestart = 90;
-constexpr WORD kFlagThirdRestart = 91;
-constexpr WORD kFlagEarlyEnd = 133;
 
 // The war cannot be won by arms before this date unless an event has opened the way.
 constexpr GameDate kEarliestVictory{19, 6, 5, 0, 0, 0};
@@ -73,10 +65,10 @@ GameDate today() {
 
 // The result the war stands at with country 3 out of it; 0 while it goes on.
 WORD resultWithoutGermany() {
-    const bool finale = checkUDfGlobal(kFlagFinale) != 0;
-    const bool early = checkUDfGlobal(kFlagEarlyEnd) != 0;
+    const bool finale = checkUDfGlobal(ProgressFlag::Finale) != 0;
+    const bool early = checkUDfGlobal(ProgressFlag::EarlyEnd) != 0;
     if (!finale && !early && before(today(), kEarliestVictory)) return 0;
-    if (finale && checkUDfGlobal(kFlagFinaleDecided) == 0 && !early) return 0;
+    if (finale && checkUDfGlobal(ProgressFlag::FinaleDecided) == 0 && !early) return 0;
     const bool warWith1 = atWarWithPlayer(1);
     const bool warWith2 = atWarWithPlayer(2);
     if (!warWith1 && !warWith2) return 1;
@@ -148,14 +140,15 @@ void lowerConfidenceInPlayer() {
 
 // The restart step: the scenario of the phase loads again in the next era. 1 when it did.
 int restartInNextEra() {
-    if (!before(kLastDateWithoutRestart, today()) || checkUDfGlobal(kFlagThirdRestart) != 0) return 0;
-    const bool first = checkUDfGlobal(kFlagFirstRestart) != 0;
-    const bool second = checkUDfGlobal(kFlagSecondRestart) != 0;
+    if (!before(kLastDateWithoutRestart, today()) || checkUDfGlobal(ProgressFlag::ThirdRestart) != 0)
+        return 0;
+    const bool first = checkUDfGlobal(ProgressFlag::FirstRestart) != 0;
+    const bool second = checkUDfGlobal(ProgressFlag::SecondRestart) != 0;
     if (gRestartScenario == nullptr || gRestartScenario() != 1) return 0;
     // The reload gives the scenario's own flags: the eras gone by are put back on top.
-    setUDfGlobal(kFlagFirstRestart);
-    if (first) setUDfGlobal(kFlagSecondRestart);
-    if (second) setUDfGlobal(kFlagThirdRestart);
+    setUDfGlobal(ProgressFlag::FirstRestart);
+    if (first) setUDfGlobal(ProgressFlag::SecondRestart);
+    if (second) setUDfGlobal(ProgressFlag::ThirdRestart);
     return 1;
 }
 
@@ -228,17 +221,10 @@ int showGameEnd() {
     return restarted;
 }
 
-namespace {
-
 void judgeByTheWar() {
     const WORD result = judgedResult();
     if (result != 0) setGameResult(result);
 }
-
-// The subsystems below the story judge the war through this.
-const StartUpHook kGameEndJudge([] { setGameEndJudge(judgeByTheWar); });
-
-} // namespace
 
 void chooseEndingType() {
     if (takesPart(kGermany))
@@ -269,19 +255,17 @@ namespace {
 // The leaders' scenes after a battle, each once in the campaign: the weapon scene's flag, the flag
 // that marks the leaders' scene done, the scene memory's country and the technology points it gains.
 struct LeaderScene {
-    WORD sceneFlag;
-    WORD doneFlag;
+    ProgressFlag sceneFlag;
+    ProgressFlag doneFlag;
     SceneSlot slot;
     WORD points;
 };
 constexpr LeaderScene kWeaponScenes[] = {
-    {245, 251, SceneSlot::FirstGun, 50},
-    {246, 252, SceneSlot::SecondGun, 50},
-    {247, 253, SceneSlot::Rocket, 100},
-    {248, 254, SceneSlot::Ray, 100},
+    {ProgressFlag::FirstGunScene, ProgressFlag::FirstGunLeaderScene, SceneSlot::FirstGun, 50},
+    {ProgressFlag::SecondGunScene, ProgressFlag::SecondGunLeaderScene, SceneSlot::SecondGun, 50},
+    {ProgressFlag::RocketScene, ProgressFlag::RocketLeaderScene, SceneSlot::Rocket, 100},
+    {ProgressFlag::RayScene, ProgressFlag::RayLeaderScene, SceneSlot::Ray, 100},
 };
-constexpr WORD kFlagDiscLeaderScene = 255;
-constexpr WORD kFlagDiscPlayerScene = 256;
 constexpr int kLeaderPicture = 11;
 constexpr int kPlayerLeaderPicture = 12;
 // The lines stand below the picture's middle.
@@ -304,7 +288,7 @@ void speakLeaderLines(int picture, std::initializer_list<LeaderLine> lines) {
     closeEventPicture();
 }
 
-bool startScene(WORD sceneFlag, WORD doneFlag) {
+bool startScene(ProgressFlag sceneFlag, ProgressFlag doneFlag) {
     if (checkUDfGlobal(sceneFlag) == 0 || checkUDfGlobal(doneFlag) != 0) return false;
     setUDfGlobal(doneFlag);
     return true;
@@ -328,7 +312,7 @@ void showEnemyLeaderReaction() {
                                   "いたのですから間違いあるはずは・・・。通信も傍受していたのですから。」"},
              {-1, "「そんな馬鹿な・・・」"}});
     }
-    if (startScene(kFlagDiscSeenByEnemy, kFlagDiscLeaderScene))
+    if (startScene(ProgressFlag::DiscSeenByEnemy, ProgressFlag::DiscLeaderScene))
         speakLeaderLines(kLeaderPicture,
                          {{-1, "「何だとっ！　あの飛行物体はドイツが開発した円盤機だと言うのか！？　ではなぜ"
                                "、日本軍がそれを使用しているのだ。」"},
@@ -338,7 +322,7 @@ void showEnemyLeaderReaction() {
                                       "うです。かなりドイツの兵器が日本に流出しているものと思われますが。」"},
                           {-1, "「ただちに技術開発の予算を倍にするよう議会に伝えたまえ。我が国が遅れをとるわ"
                                "けにはいかん。」"}});
-    if (startScene(kFlagDiscSeenByPlayer, kFlagDiscPlayerScene))
+    if (startScene(ProgressFlag::DiscSeenByPlayer, ProgressFlag::DiscPlayerScene))
         speakLeaderLines(
             kPlayerLeaderPicture,
             {{0, "「何ですとっ！　あの皿のような飛行物体はドイツの円盤機だというのですか！？」"},

@@ -17,7 +17,9 @@ std::string restartCardText(int restarted);
 // do: the start-up hands the loader over here (1 when the game was set up).
 void setScenarioRestart(int (*restart)());
 // The game result is decided and stored by judgeGameEnd (strategy/story_calls.h), which the
-// subsystems below call.
+// subsystems below call: this judgement, handed over to it, stores the result once the war is
+// decided and leaves it alone otherwise.
+void judgeByTheWar();
 // The result of a war that ends by date: 3 when country 3 takes part and is not the player's
 // ally, 5 when it is, 4 when it does not take part.
 void chooseEndingType();

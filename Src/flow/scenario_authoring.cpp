@@ -70,8 +70,7 @@ void resetForScenarioBuild() {
     const WORD bases = getSDnumBase();
     for (WORD base = 0; base < bases; ++base)
         if (checkBDexistence(base)) compBDstrScout(base);
-    for (WORD flag = 0; flag < kProgressFlagCount; ++flag)
-        if (!isPhaseFlag(flag)) resetUDfGlobal(flag);
+    resetProgressFlagsButPhase();
     for (WORD rank = 0; rank <= 6; ++rank)
         setUDatRank(rank, static_cast<BYTE>(rank));
     setScoutMode(0);

@@ -8,7 +8,7 @@
 
 // Marks the unit types usable by technology, computes every base's scouting strength, clears every
 // progress flag but the campaign phase's, numbers the attack priority ranks 0-6 in order, turns the
-// scout display off and sets flags 139-142 from 9.
+// scout display off and sets the four build switches from 9.
 void resetForScenarioBuild();
 
 // The ships already ordered in the player's yards at the start of the phase: three destroyers in

@@ -87,9 +87,15 @@ int realRetestMenu(HWND window);
 int realCountryMenu(HWND window);
 int realConfirmDelete(HWND window);
 void drawTestScreen(HWND window);
-constexpr ShipTestDialogs kRealDialogs{runShipSourceDialog, realOwnDesignMenu, realRetestMenu,
-                                       realCountryMenu,     runShipList,       realConfirmDelete,
-                                       drawTestScreen};
+constexpr ShipTestDialogs kRealDialogs{
+    .chooseSource = runShipSourceDialog,
+    .ownDesignMenu = realOwnDesignMenu,
+    .retestMenu = realRetestMenu,
+    .countryMenu = realCountryMenu,
+    .shipList = runShipList,
+    .confirmDelete = realConfirmDelete,
+    .drawScreen = drawTestScreen,
+};
 ShipTestDialogs gDialogs = kRealDialogs;
 
 const StateReset kStateReset(ResetStage::Values, [] {
@@ -483,7 +489,7 @@ LRESULT shipTestHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
         if (gServices.loadTaimanScenario != nullptr) gServices.loadTaimanScenario();
         post(window, kMsgTestPlayerShip);
         // The once-only special-weapon scenes count as shown already.
-        for (const WORD flag : {240, 241, 245, 246, 251, 252})
+        for (const ProgressFlag flag : kPracticeSceneFlags)
             setUDfGlobal(flag);
         break;
     case kMsgTestPlayerShip:

@@ -22,7 +22,6 @@
 #include "shell/fatal_error.h"
 #include "shell/hot_spots.h"
 #include "shell/palette.h"
-#include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 #include "shell/string_table.h"
 #include "shell/window_placement.h"
@@ -405,8 +404,6 @@ void openWeaponDetailOfList(HWND parent, WORD country, const std::vector<WORD>& 
     runDetail(parent, v);
 }
 
-namespace {
-
 HWND openTroopSheet(HWND parent, WORD country, WORD troop) {
     if (gSheet != nullptr && gSheet->window != nullptr) {
         gSheet->subject = {country, troop, 0, true};
@@ -453,10 +450,3 @@ void openTroopDetailOf(HWND owner, WORD country, WORD troop) {
     }
     openTroopDetail(owner, country, troop, false);
 }
-
-// The lists of the subsystems below open the sheets through these.
-const StartUpHook kSheetOpeners([] {
-    setWeaponSheetOpeners({openTroopSheet, openTypeDetail, openTroopDetailOf, openTroopAbility});
-});
-
-} // namespace

@@ -28,6 +28,15 @@ void openWeaponDetail(HWND parent, WORD country, WORD type, BYTE classIndex, BYT
 // through the list, telling the parent (the weapon list) each type they show.
 void openWeaponDetailOfList(HWND parent, WORD country, const std::vector<WORD>& list, WORD index);
 
+// The openers that the lists of every subsystem reach through shell/weapon_sheets.h, handed over to
+// it as the program starts: the modeless sheet of a troop (the open one turned to it), the detail
+// window of a unit type, a troop's detail window (in the ability layout for a troop whose kind
+// has one), and a troop's window in the ability layout.
+HWND openTroopSheet(HWND parent, WORD country, WORD troop);
+void openTypeDetail(HWND parent, WORD type);
+void openTroopDetailOf(HWND owner, WORD country, WORD troop);
+void openTroopAbility(HWND owner, WORD country, WORD troop);
+
 // The index browsing moves to from index by step (-1 back, 1 forward) in a list of count, or -1
 // when it would leave the list: the ends do not wrap.
 int weaponDetailBrowse(int index, int step, int count);

@@ -34,13 +34,18 @@ namespace {
 constexpr BYTE kNightBattleStep = 5;
 constexpr BYTE kDayFought = 10;
 constexpr BYTE kNightFought = 11;
-constexpr WORD kGameEndCheckFlag = 35;
-constexpr int kAfterBattleTrigger = 2;
 
 constexpr BattleFinderCalls kRealCalls = {
-    setupTacticalBattle, showBattleNotice,       showBattleChoice,   showBattleOccurredReport,
-    reportAdmiralFate,   showBattleResultReport, runEventsByTrigger, getBattleBaseCapture,
-    judgeCountryFall,    judgeGameEnd,
+    .setupTacticalBattle = setupTacticalBattle,
+    .showBattleNotice = showBattleNotice,
+    .showBattleChoice = showBattleChoice,
+    .showBattleOccurredReport = showBattleOccurredReport,
+    .reportAdmiralFate = reportAdmiralFate,
+    .showBattleResultReport = showBattleResultReport,
+    .runEventsByTrigger = runEventsByTrigger,
+    .getBattleBaseCapture = getBattleBaseCapture,
+    .judgeCountryFall = judgeCountryFall,
+    .judgeGameEnd = judgeGameEnd,
 };
 BattleFinderCalls gCalls = kRealCalls;
 const StateReset kStateReset(ResetStage::Values, [] { gCalls = kRealCalls; });
@@ -87,9 +92,9 @@ bool aimAtBase(WORD country, WORD troop, Battle& battle) {
     battle.atBase = true;
     battle.map = getBDnoMap(base);
     setUDselBase(static_cast<BYTE>(base + 1));
-    setUDfGlobal(kFlagBaseBattle);
-    setUDfGlobal(kFlagBaseBattleStart);
-    const WORD tank = searchBdDkind(base, kBuildingFuelTank);
+    setUDfGlobal(ProgressFlag::BaseBattle);
+    setUDfGlobal(ProgressFlag::BaseBattleStart);
+    const WORD tank = searchBdDkind(base, BuildingKind::FuelTank);
     if (tank != kNoBuilding) setUDbattleWord(getBdDendurance(base, tank));
     return true;
 }
@@ -114,8 +119,8 @@ bool aimAtUnit(bool fleet, bool night, Battle& battle) {
     splitPoint(position, battle.point);
     battle.map = 0;
     setUDselBase(0);
-    resetUDfGlobal(kFlagBaseBattle);
-    resetUDfGlobal(kFlagBaseBattleStart);
+    resetUDfGlobal(ProgressFlag::BaseBattle);
+    resetUDfGlobal(ProgressFlag::BaseBattleStart);
     return true;
 }
 
@@ -159,8 +164,8 @@ Outcome fight(WORD country, const Battle& battle, bool night) {
     const int result = gCalls.setupTacticalBattle(battle.action, battle.target);
     if (result == 2) {
         gCalls.showBattleNotice();
-        resetUDfGlobal(kFlagBaseBattleStart);
-        gCalls.runEventsByTrigger(kAfterBattleTrigger);
+        resetUDfGlobal(ProgressFlag::BaseBattleStart);
+        gCalls.runEventsByTrigger(EventTrigger::AfterBattle);
         if (gameOver() || countryFallEndsGame()) return Outcome::GameOver;
         return Outcome::Settled;
     }
@@ -175,7 +180,7 @@ Outcome fight(WORD country, const Battle& battle, bool night) {
     // The player's results first, then the player's losses.
     gCalls.showBattleResultReport(mainWindow(), 1);
     gCalls.showBattleResultReport(mainWindow(), 0);
-    gCalls.runEventsByTrigger(kAfterBattleTrigger);
+    gCalls.runEventsByTrigger(EventTrigger::AfterBattle);
     if (gameOver() || countryFallEndsGame()) return Outcome::GameOver;
     return Outcome::Settled;
 }
@@ -183,7 +188,7 @@ Outcome fight(WORD country, const Battle& battle, bool night) {
 } // namespace
 
 int findStrBattles() {
-    if (checkUDfGlobal(kGameEndCheckFlag) != 0) {
+    if (checkUDfGlobal(ProgressFlag::JudgeBeforeBattles) != 0) {
         gCalls.judgeGameEnd();
         if (gameOver()) return 1;
     }

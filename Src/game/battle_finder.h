@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/win/types.h"
+#include "strategy/story_calls.h"
 #include "tactics/battle_outcome.h"
 
 // Always 1. Ends with the tactical mode entered, with the day going on (message 1030 posted once
@@ -25,7 +26,7 @@ struct BattleFinderCalls {
     void (*showBattleOccurredReport)(HWND window, WORD base, const WORD* point);
     void (*reportAdmiralFate)();
     void (*showBattleResultReport)(HWND window, WORD side);
-    void (*runEventsByTrigger)(int trigger);
+    void (*runEventsByTrigger)(EventTrigger trigger);
     BaseCapture (*getBattleBaseCapture)();
     int (*judgeCountryFall)(BYTE a, BYTE b);
     void (*judgeGameEnd)();

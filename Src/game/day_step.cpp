@@ -53,7 +53,6 @@ namespace {
 constexpr BYTE kTrainingExperienceCap = 150;
 constexpr BYTE kMonthlyExperience = 10;
 constexpr WORD kIsolationLoss = 5;
-constexpr WORD kLockRepairHeld = 137;
 constexpr WORD kFirstPlayedType = 525;
 constexpr WORD kHullSectionCount = 5;
 constexpr int kEventRepaired = 27;
@@ -61,10 +60,10 @@ constexpr int kEventRefitted = 28;
 constexpr std::size_t kHintFleetKeys = 40;
 constexpr std::size_t kHintSquadronKeys = 480;
 
-// The story's commanders (event references) behind the special progress flags: America's
-// technology surges (flag 266) once the player has lost his five fleet leaders, Germany's (flag
-// 267) once the staff officer is lost while Japan and Germany are at war; and the hidden-enemy
-// hint comes from the anti-submarine specialist while he leads a fleet.
+// The story's commanders (event references) behind the special progress flags: America's technology
+// surges (FleetLeadersLost) once the player has lost his five fleet leaders, Germany's
+// (StaffOfficerLost) once the staff officer is lost while Japan and Germany are at war; and the
+// hidden-enemy hint comes from the anti-submarine specialist while he leads a fleet.
 constexpr std::array<int, 5> kFleetLeaderRefs = {0, 2, 4, 10, 12};
 constexpr int kStaffOfficerRef = 1;
 constexpr int kHintCommanderRef = 9;
@@ -178,8 +177,8 @@ void repairBuildings(WORD base) {
         const BYTE state = checkBdDrepair(base, slot);
         if (state == 0) {
             listed[n++] = slot;
-        } else if (state == 2 &&
-                   (getBdDkind(base, slot) != kBuildingLock || checkUDfGlobal(kLockRepairHeld) == 0)) {
+        } else if (state == 2 && (getBdDkind(base, slot) != BuildingKind::Lock ||
+                                  checkUDfGlobal(ProgressFlag::PanamaClosed) == 0)) {
             setBdDrepair(base, slot, 1);
         }
     }
@@ -226,21 +225,22 @@ bool commanderLost(int ref) {
 }
 
 void runSpecialFlags() {
-    if (checkUDfGlobal(266) == 0 &&
+    if (checkUDfGlobal(ProgressFlag::FleetLeadersLost) == 0 &&
         std::all_of(kFleetLeaderRefs.begin(), kFleetLeaderRefs.end(), commanderLost))
-        setUDfGlobal(266);
-    if (checkUDfGlobal(267) == 0 && commanderLost(kStaffOfficerRef) && countries() > 3 &&
-        getCDdiplo(0, 3) == kRelationWar)
-        setUDfGlobal(267);
+        setUDfGlobal(ProgressFlag::FleetLeadersLost);
+    if (checkUDfGlobal(ProgressFlag::StaffOfficerLost) == 0 && commanderLost(kStaffOfficerRef) &&
+        countries() > 3 && getCDdiplo(0, 3) == kRelationWar)
+        setUDfGlobal(ProgressFlag::StaffOfficerLost);
 }
 
 void runDailyEvents() {
     doEarthquakeEvent();
     checkCDdefection();
     doDailyEventEffects();
-    if (checkUDfGlobal(238) == 1 && checkUDfGlobal(239) == 1) {
-        setUDfGlobal(260);
-        setUDfGlobal(262);
+    if (checkUDfGlobal(ProgressFlag::RaidBombersBased) == 1 &&
+        checkUDfGlobal(ProgressFlag::SpecialRaidFlown) == 1) {
+        setUDfGlobal(ProgressFlag::CapitalTargeted);
+        setUDfGlobal(ProgressFlag::RaidEnded);
     }
 }
 

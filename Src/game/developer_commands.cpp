@@ -55,7 +55,6 @@ constexpr DWORD kTechnologyLimit = 3000;
 constexpr DWORD kDaySkipLimit = 9999;
 constexpr DWORD kQuakeDayLimit = 365;
 constexpr DWORD kFullPoints = 999999;
-constexpr WORD kDebugFlag = 236;
 
 constexpr std::size_t kNameBuffer = 2 * kUnitNameChars + 2;
 
@@ -255,7 +254,7 @@ void setEarthquakeDay(int n) {
     getUDdate(&day);
     addDate(&day, DateSpan{0, 0, n});
     setUDspecialDate(kHomeQuakeDate, &day);
-    if (n % 2 == 1) setUDfGlobal(kHomeQuakeHarmFlag);
+    if (n % 2 == 1) setUDfGlobal(ProgressFlag::HomeQuakeHarm);
 }
 
 void runDeveloperCommand(HWND window, int command) {
@@ -292,7 +291,7 @@ void runDeveloperCommand(HWND window, int command) {
         chooseEndingNow();
         break;
     case kDevDebugFlag:
-        setUDfGlobal(kDebugFlag);
+        setUDfGlobal(ProgressFlag::CitiesReinforcement);
         break;
     case kDevTechnology:
         changeTechnology(window);

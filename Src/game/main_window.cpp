@@ -191,7 +191,7 @@ bool modeChangeAllowed(HWND window) {
 }
 
 int loadedGameMode() {
-    return checkUDfGlobal(kFlagExercise) == 1 ? 5 : 1;
+    return checkUDfGlobal(ProgressFlag::Exercise) == 1 ? 5 : 1;
 }
 
 void openSavedGame(HWND window) {

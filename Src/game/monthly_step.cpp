@@ -85,7 +85,6 @@ constexpr WORD kRayBit = 0x01;
 constexpr WORD kRayThreshold = 2500;
 constexpr WORD kRayPartnerPoints = 1500;
 constexpr int kRayPartnerConfidence = 90;
-constexpr WORD kImprovedFuzeFlag = 271; // + country
 
 bool noticesOn() {
     return gNoticeSwitch == 1;
@@ -135,7 +134,7 @@ void installBaseRadars(WORD country) {
     for (WORD b = 0; b < bases; ++b) {
         if (checkBDenter(b) != 1 || getBDnoCountry(b) != country) continue;
         for (WORD slot = 0; slot < kBuildingsPerBase; ++slot) {
-            if (checkBdDexisntece(b, slot) == 1 && getBdDkind(b, slot) == kBuildingRadar) {
+            if (checkBdDexisntece(b, slot) == 1 && getBdDkind(b, slot) == BuildingKind::Radar) {
                 setBdDstatus(b, slot, 2);
                 break;
             }
@@ -149,10 +148,12 @@ void runTechnology(int situation) {
     for (WORD c = 0; c < std::min<WORD>(kMajorPowerCount, countries()); ++c) {
         if (!inPlay(c)) continue;
         int gain = kTechGainTable[phase][static_cast<std::size_t>(situation)][c];
-        if ((c == 1 && checkUDfGlobal(266) == 1) || (c == kGermany && checkUDfGlobal(267) == 1)) gain *= 2;
+        if ((c == 1 && checkUDfGlobal(ProgressFlag::FleetLeadersLost) == 1) ||
+            (c == kGermany && checkUDfGlobal(ProgressFlag::StaffOfficerLost) == 1))
+            gain *= 2;
         int points = getCDsPoint(c) + gain;
-        if (c == 1 && checkUDfGlobal(249) == 1) points += 16;
-        if (c == 1 && checkUDfGlobal(97) == 1) points += 2;
+        if (c == 1 && checkUDfGlobal(ProgressFlag::DiscSeenByEnemy) == 1) points += 16;
+        if (c == 1 && checkUDfGlobal(ProgressFlag::AmericaRoused) == 1) points += 2;
         const auto s = static_cast<WORD>(std::min<int>(points, kMaxSPoints));
         setCDsPoint(c, s);
         // What the country had at the start of the month: a development of this month does not
@@ -165,7 +166,7 @@ void runTechnology(int situation) {
             bsetCDstatus2(c, kFuze.bit);
         }
         // The improvement may follow the first fuze in the same month.
-        const auto improvedFlag = static_cast<WORD>(kImprovedFuzeFlag + c);
+        const ProgressFlag improvedFlag = improvedFuzeFlag(c);
         if (checkCDvt(c) == 1 && s >= kImprovedFuze.threshold[c] && c <= kGermany &&
             checkUDfGlobal(improvedFlag) == 0) {
             setUDfGlobal(improvedFlag);
@@ -205,7 +206,7 @@ void runUnitTypes() {
 }
 
 void runPeacetimeConfidence() {
-    if (checkUDfGlobal(95) == 0) return;
+    if (checkUDfGlobal(ProgressFlag::PeaceWearsConfidence) == 0) return;
     for (WORD c = 1; c < countries(); ++c)
         if (inPlay(c) && getCDdiplo(0, c) == kRelationWar) return;
     for (WORD c = 1; c < countries(); ++c) {

@@ -107,32 +107,38 @@ struct SaveSection {
     std::uint32_t (*size)();
     int (*save)(HANDLE file);
     int (*load)(HANDLE file);
-    bool (*present)();
+    bool (*present)() = nullptr; // null: always there
 };
 
 // The file's layout, in its order: the header, then every module's blocks; the battle's tables only
 // while a battle runs (when loading, the mode just read with the game state decides). The room a
 // save needs, the write and the read all walk it.
 constexpr SaveSection kSaveLayout[] = {
-    {sizeUserHeader, writeUserHeader, [](HANDLE f) { return readUserHeader(f, nullptr); }, nullptr},
-    {sizeScenarioData, saveSDrecord, [](HANDLE f) { return loadSDrecord(f) == kScenarioRecordSize ? 1 : 0; },
-     nullptr},
-    {sizeUserData, saveUserData, loadUserData, nullptr},
-    {sizeWeatherGrid, saveWeatherGrid, loadWeatherGrid, nullptr},
-    {sizeCountryData, saveCountryData, loadCountryData, nullptr},
-    {sizeBaseData, saveBaseData, loadBaseData, nullptr},
-    {sizeCommanderData, saveCommanderData, loadCommanderData, nullptr},
-    {sizeFleetData, saveFleetData, loadFleetData, nullptr},
-    {sizeCorpsData, saveCorpsData, loadCorpsData, nullptr},
-    {sizeTroopTables, saveTroopTables, loadTroopTables, nullptr},
-    {sizeTacAIMemory, saveTacAIMemory, loadTacAIMemory, nullptr},
-    {getRouteTableSize, saveRouteTable, loadRouteTable, nullptr},
-    {sizeUnitImproveData, saveUnitImproveData, loadUnitImproveData, nullptr},
-    {sizeStrResultLog, saveStrResultLog, loadStrResultLog, nullptr},
-    {sizeTTT, saveTTT, loadTTT, battleRunning},
-    {getTacMapSaveSize, saveTacMap, loadTacMapRow, battleRunning},
-    {getTacResultLogSize, saveTacResultLog, loadTacResultLog, battleRunning},
-    {getShipDesignsSize, saveShipDesigns, loadShipDesigns, nullptr},
+    {.size = sizeUserHeader,
+     .save = writeUserHeader,
+     .load = [](HANDLE f) { return readUserHeader(f, nullptr); }},
+    {.size = sizeScenarioData,
+     .save = saveSDrecord,
+     .load = [](HANDLE f) { return loadSDrecord(f) == kScenarioRecordSize ? 1 : 0; }},
+    {.size = sizeUserData, .save = saveUserData, .load = loadUserData},
+    {.size = sizeWeatherGrid, .save = saveWeatherGrid, .load = loadWeatherGrid},
+    {.size = sizeCountryData, .save = saveCountryData, .load = loadCountryData},
+    {.size = sizeBaseData, .save = saveBaseData, .load = loadBaseData},
+    {.size = sizeCommanderData, .save = saveCommanderData, .load = loadCommanderData},
+    {.size = sizeFleetData, .save = saveFleetData, .load = loadFleetData},
+    {.size = sizeCorpsData, .save = saveCorpsData, .load = loadCorpsData},
+    {.size = sizeTroopTables, .save = saveTroopTables, .load = loadTroopTables},
+    {.size = sizeTacAIMemory, .save = saveTacAIMemory, .load = loadTacAIMemory},
+    {.size = getRouteTableSize, .save = saveRouteTable, .load = loadRouteTable},
+    {.size = sizeUnitImproveData, .save = saveUnitImproveData, .load = loadUnitImproveData},
+    {.size = sizeStrResultLog, .save = saveStrResultLog, .load = loadStrResultLog},
+    {.size = sizeTTT, .save = saveTTT, .load = loadTTT, .present = battleRunning},
+    {.size = getTacMapSaveSize, .save = saveTacMap, .load = loadTacMapRow, .present = battleRunning},
+    {.size = getTacResultLogSize,
+     .save = saveTacResultLog,
+     .load = loadTacResultLog,
+     .present = battleRunning},
+    {.size = getShipDesignsSize, .save = saveShipDesigns, .load = loadShipDesigns},
 };
 
 bool inFile(const SaveSection& section) {
@@ -338,9 +344,9 @@ void makeUserHeader(const SYSTEMTIME& now, BYTE out[kUserHeaderSize]) {
     }
     putDigits(out + 26, date.month);
     putDigits(out + 30, date.day);
-    const char* mode = checkUDfGlobal(kFlagExercise) ? sj("演習モード")
-                       : battleRunning()             ? sj("戦術モード")
-                                                     : sj("戦略モード");
+    const char* mode = checkUDfGlobal(ProgressFlag::Exercise) ? sj("演習モード")
+                       : battleRunning()                      ? sj("戦術モード")
+                                                              : sj("戦略モード");
     putText(out + 36, mode, 10);
     BYTE* stamp = out + kUserHeaderStampOffset;
     putDigits(stamp, now.wYear % 100);

@@ -190,10 +190,18 @@ void loseCommanders(std::span<const int> refs) {
 }
 
 void applyPhase6() {
-    constexpr std::array<WORD, 16> kFlags = {13, 17, 18, 2, 62, 20, 58, 84, 9, 21, 22, 11, 14, 19, 22, 24};
+    // The story so far, in this order: the first mark, with StoryMark12 cleared after it, then the rest.
+    using enum ProgressFlag;
+    constexpr std::array<ProgressFlag, 16> kFlags = {
+        StoryMark13,         StoryMark17, StoryMark18,
+        LosAlamosFound,      StoryMark62, LosAlamosWorksDestroyed,
+        StoryMark58,         StoryMark84, Country6EntersWar,
+        WarWithAmericaBegun, StoryMark22, StoryMark11,
+        NurembergRumoured,   StoryMark19, StoryMark22,
+        StoryMark24};
     for (std::size_t i = 0; i < kFlags.size(); ++i) {
         setUDfGlobal(kFlags[i]);
-        if (i == 0) resetUDfGlobal(12);
+        if (i == 0) resetUDfGlobal(StoryMark12);
     }
     loseCommanders(kPhase6LostRefs);
     // Country 1's new head, when the scenario has him and the country.
@@ -208,17 +216,17 @@ void applyPhase6() {
             break;
         }
     }
-    setUDfGlobal(2);
+    setUDfGlobal(ProgressFlag::LosAlamosFound);
 }
 
 void applyPhase7() {
-    setUDfGlobal(9);
+    setUDfGlobal(ProgressFlag::Country6EntersWar);
     // War between the player and countries 1, 2, 5 and 6 (those the scenario has).
     for (WORD enemy : {1, 2, 5, 6}) {
         if (enemy < getSDnumCountry()) changeDiplomacy(0, enemy, kRelationWar);
     }
-    setUDfGlobal(21);
-    setUDfGlobal(22);
+    setUDfGlobal(ProgressFlag::WarWithAmericaBegun);
+    setUDfGlobal(ProgressFlag::StoryMark22);
     killFleetDataDown(0, 0);
     killFleetDataDown(0, 1);
     loseCommanders(kPhase7LostRefs);
@@ -251,8 +259,8 @@ const char* scenarioFileName(int row) {
 void applyPhaseScript(BYTE phase) {
     if (phase == 6) applyPhase6();
     if (phase == 7) applyPhase7();
-    setUDfGlobal(213);
-    setUDfGlobal(214);
+    setUDfGlobal(ProgressFlag::StoryMark213);
+    setUDfGlobal(ProgressFlag::StoryMark214);
     GameDate today{};
     getUDdate(&today);
     for (WORD country = 1; country <= 4; ++country) {
@@ -450,6 +458,6 @@ void setupTestBattle(WORD unitTypeA, WORD unitTypeB) {
         setupTacticalSquadron(side, corps, point, kTestSides[side].heading);
     }
     // The battle windows leave the weather out of a test battle.
-    setUDfGlobal(kFlagShipTest);
+    setUDfGlobal(ProgressFlag::ShipTest);
     PostMessageA(mainWindow(), kMsgSetMode, 2, 0);
 }

@@ -55,6 +55,6 @@ void applyPhaseScript(BYTE phase);
 WORD testBattleCorpsKind(BYTE unitKind);
 // One ship of type a (country 0) against one of type b (country 1): every force of the major
 // powers cleared, the two at war, a day battle at sea started, each ship in a squadron of its own
-// entered into it, progress flag 200 set and the switch to the tactical battle posted. A scenario
+// entered into it, ProgressFlag::ShipTest set and the switch to the tactical battle posted. A scenario
 // of fewer than two countries only has its forces cleared.
 void setupTestBattle(WORD unitTypeA, WORD unitTypeB);

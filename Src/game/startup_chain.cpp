@@ -86,23 +86,23 @@ int freeCountryModule() {
 }
 
 constexpr std::array<ModuleEntry, 17> kModuleChain = {{
-    {"ScenarioData", allocScenarioData, freeScenarioData},
-    {"UserData", allocUserData, freeUserData},
-    {"CountryData", allocCountryModule, freeCountryModule},
-    {"BaseData", allocBaseData, freeBaseData},
-    {"CommanderData", allocCommanderData, freeCommanderData},
-    {"TacMap", initTacMap, exitTacMap},
-    {"UnitData", allocUnitTables, freeUnitTables},
-    {"FleetData", allocFleetData, freeFleetData},
-    {"CorpsData", allocCorpsData, freeCorpsData},
-    {"TroopData", allocTroopTables, freeTroopTables},
-    {"TacTroopTable", allocTTT, freeTTT},
-    {"WeatherGrid", allocWeatherGrid, freeWeatherGrid},
-    {"MoveMapBits", allocMoveMap, freeMoveMap},
-    {"EventTable", allocEventTable, freeEventTable},
-    {"StrResultLog", allocStrResultLog, freeStrResultLog},
-    {"TacResultLog", initTacResultLog, exitTacResultLog},
-    {"WindowRegistry", allocWindowRegistry, freeWindowRegistry},
+    {.name = "ScenarioData", .init = allocScenarioData, .exit = freeScenarioData},
+    {.name = "UserData", .init = allocUserData, .exit = freeUserData},
+    {.name = "CountryData", .init = allocCountryModule, .exit = freeCountryModule},
+    {.name = "BaseData", .init = allocBaseData, .exit = freeBaseData},
+    {.name = "CommanderData", .init = allocCommanderData, .exit = freeCommanderData},
+    {.name = "TacMap", .init = initTacMap, .exit = exitTacMap},
+    {.name = "UnitData", .init = allocUnitTables, .exit = freeUnitTables},
+    {.name = "FleetData", .init = allocFleetData, .exit = freeFleetData},
+    {.name = "CorpsData", .init = allocCorpsData, .exit = freeCorpsData},
+    {.name = "TroopData", .init = allocTroopTables, .exit = freeTroopTables},
+    {.name = "TacTroopTable", .init = allocTTT, .exit = freeTTT},
+    {.name = "WeatherGrid", .init = allocWeatherGrid, .exit = freeWeatherGrid},
+    {.name = "MoveMapBits", .init = allocMoveMap, .exit = freeMoveMap},
+    {.name = "EventTable", .init = allocEventTable, .exit = freeEventTable},
+    {.name = "StrResultLog", .init = allocStrResultLog, .exit = freeStrResultLog},
+    {.name = "TacResultLog", .init = initTacResultLog, .exit = exitTacResultLog},
+    {.name = "WindowRegistry", .init = allocWindowRegistry, .exit = freeWindowRegistry},
 }};
 
 int colourDepth() {
@@ -121,9 +121,17 @@ void warnLowColour() {
 } // namespace
 
 int registerWindowClasses(HINSTANCE instance) {
-    setGameFileCommands({loadUserFile, saveUserFile, loadScenarioNo});
-    setShipTestServices({loadTaimanScenario, saveAllData, setupTestBattle});
-    setExerciseServices({loadTaimanScenario, loadAllData});
+    setGameFileCommands({
+        .loadGame = loadUserFile,
+        .saveGame = saveUserFile,
+        .newGame = loadScenarioNo,
+    });
+    setShipTestServices({
+        .loadTaimanScenario = loadTaimanScenario,
+        .saveAllData = saveAllData,
+        .setupTestBattle = setupTestBattle,
+    });
+    setExerciseServices({.loadTaimanScenario = loadTaimanScenario, .loadAllData = loadAllData});
     setScenarioRestart(loadCurrentScenario);
     for (int i = 0; i < kWindowClassCount; ++i) {
         WNDCLASSA wc{};

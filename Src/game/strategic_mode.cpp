@@ -80,16 +80,33 @@ void runStormsWithReport(HWND window) {
 }
 
 constexpr DayPhaseCalls kRealCalls = {
-    updateWeatherMap, runStormsWithReport, runEventsByTrigger,     announceNewEquipment,
-    finishOperation,  runMonthlyEvents,    runDiplomacyEventPhase,
+    .updateWeatherMap = updateWeatherMap,
+    .runStormEvents = runStormsWithReport,
+    .runEventsByTrigger = runEventsByTrigger,
+    .announceNewEquipment = announceNewEquipment,
+    .finishOperation = finishOperation,
+    .runMonthlyEvents = runMonthlyEvents,
+    .runDiplomacyEventPhase = runDiplomacyEventPhase,
 };
 DayPhaseCalls gCalls = kRealCalls;
 
 constexpr MapCommandCalls kRealCommandCalls = {
-    showOperationTarget, showDiplomacyMenu,       runDeployCommand,  showFleetInfoWindow,
-    runDesignCommand,    showNationalPolicyMenu,  issueTargetOrder,  showCommanderAppointment,
-    doIntelligence,      openSupplyDialogFromMap, openFDinfoFromMap, openCpDinfoFromMap,
-    onStrMapClick,       onStrMapPointerMove,     cancelLaneEdit,    stepBackTargetPick,
+    .showOperationTarget = showOperationTarget,
+    .showDiplomacyMenu = showDiplomacyMenu,
+    .runDeployCommand = runDeployCommand,
+    .showFleetInfoWindow = showFleetInfoWindow,
+    .runDesignCommand = runDesignCommand,
+    .showNationalPolicyMenu = showNationalPolicyMenu,
+    .issueTargetOrder = issueTargetOrder,
+    .showCommanderAppointment = showCommanderAppointment,
+    .doIntelligence = doIntelligence,
+    .openSupplyDialogFromMap = openSupplyDialogFromMap,
+    .openFDinfoFromMap = openFDinfoFromMap,
+    .openCpDinfoFromMap = openCpDinfoFromMap,
+    .onStrMapClick = onStrMapClick,
+    .onStrMapPointerMove = onStrMapPointerMove,
+    .cancelLaneEdit = cancelLaneEdit,
+    .stepBackTargetPick = stepBackTargetPick,
 };
 MapCommandCalls gCommandCalls = kRealCommandCalls;
 
@@ -136,11 +153,11 @@ void payForDesign() {
 }
 
 void restartMapMusicUnlessFinale() {
-    if (!checkUDfGlobal(92)) playMapMusic();
+    if (!checkUDfGlobal(ProgressFlag::Finale)) playMapMusic();
 }
 
 void stopForOrders() {
-    gPauseFlag = 1;
+    setStrPauseFlag(1);
     resetStrMapView();
     enableGameMenu(0);
 }
@@ -156,20 +173,20 @@ void callPhase(DWORD step, DWORD argument) {
 }
 
 void endStrGame() {
-    gStrEnding = 1;
-    gPauseFlag = 0;
+    setStrEnding(1);
+    setStrPauseFlag(0);
     disableMainMenu();
     freeStrMapBitmapCache();
     closeStrMapView();
     closeStrSubWindows();
     const int again = showGameEnd();
-    gStrEnding = 0;
+    setStrEnding(0);
     postModeChange(again == 1 ? 1 : 0, 0);
 }
 
 void onDayTimerStart(HWND window) {
     if (SetTimer(window, kDayTimerId, kDayTimerMs, nullptr) != 0)
-        gDayTimerRunning = 1;
+        setDayTimerRunning();
     else
         PostMessageA(window, kMsgNextPhase, 0, 0);
 }
@@ -178,14 +195,14 @@ void onDayTimerStart(HWND window) {
 void onDayTimerTick(HWND window) {
     if (GetKeyState(VK_LBUTTON) & 0x8000) return;
     KillTimer(window, kDayTimerId);
-    gDayTimerRunning = 0;
+    clearDayTimerRunning();
     PostMessageA(window, kMsgNextPhase, 0, 0);
 }
 
 void onDesignDone(LPARAM design) {
     enableStrategicMenu(0);
     if (design != -1) {
-        setUDfGlobal(kFlagShipDesigned);
+        setUDfGlobal(ProgressFlag::ShipDesigned);
         payForDesign();
     }
     restartMapMusicUnlessFinale();
@@ -201,13 +218,13 @@ void onRequestedDesignDone() {
     openStrSubWindows();
     resetStrMapView();
     goOn();
-    setUDfGlobal(kFlagShipDesigned);
+    setUDfGlobal(ProgressFlag::ShipDesigned);
     payForDesign();
     restartMapMusicUnlessFinale();
 }
 
 void onResumeCommand(HWND window) {
-    if (gPauseFlag == 1) {
+    if (getStrPauseFlag() == 1) {
         enableCommandBar(0);
         endOrderPhase(window);
         if (HWND button = getWindowHandle(11)) SendMessageA(button, kMsgFloatRelease, 0, 0);
@@ -223,15 +240,15 @@ void reopenMapView() {
     resetStrMapView();
 }
 
-// The intelligence uses are counted in four progress flags, and a fifth once all four are set.
+// The intelligence uses are counted in four progress flags, and the fifth once all four are set.
 void countIntelligenceUse() {
-    for (WORD flag : {152, 153, 105, 263}) {
-        if (checkUDfGlobal(flag) == 0) {
-            setUDfGlobal(flag);
+    for (std::size_t i = 0; i + 1 < kIntelligenceUseFlags.size(); ++i) {
+        if (checkUDfGlobal(kIntelligenceUseFlags[i]) == 0) {
+            setUDfGlobal(kIntelligenceUseFlags[i]);
             return;
         }
     }
-    setUDfGlobal(264);
+    setUDfGlobal(kIntelligenceUseFlags.back());
 }
 
 struct MapCommand {
@@ -243,45 +260,45 @@ struct MapCommand {
 // The commands of the bar the mode takes (the resume command aside). The paused-only ones do
 // nothing while the day runs, so that no order is given in the middle of a phase.
 constexpr MapCommand kMapCommands[] = {
-    {115, false, [](HWND) { toggleStrHq(); }},
-    {123, false, [](HWND) { toggleStrHq(); }},
-    {136, false, [](HWND) { toggleStrHq(); }},
-    {116, false,
+    {kCmdStrMapHq, false, [](HWND) { toggleStrHq(); }},
+    {kCmdTargetHq, false, [](HWND) { toggleStrHq(); }},
+    {kCmdScoutHq, false, [](HWND) { toggleStrHq(); }},
+    {kCmdStrMapList, false,
      [](HWND window) {
          if (checkOverrideKey() != 1)
              toggleStrList();
-         else if (gPauseFlag == 1)
+         else if (getStrPauseFlag() == 1)
              runDebugMenu(window);
      }},
-    {117, true,
+    {kCmdStrOperations, true,
      [](HWND window) {
          if (gCommandCalls.showOperationTarget(window) == 1) reopenMapView();
      }},
-    {118, true,
+    {kCmdStrDiplomacy, true,
      [](HWND window) {
-         if (gCommandCalls.showDiplomacyMenu(window) == 1) setUDfGlobal(104);
+         if (gCommandCalls.showDiplomacyMenu(window) == 1) setUDfGlobal(ProgressFlag::DiplomacyUsedToday);
          testGameResult();
      }},
-    {119, true, [](HWND window) { gCommandCalls.runDeployCommand(window); }},
-    {120, false,
+    {kCmdStrDeploy, true, [](HWND window) { gCommandCalls.runDeployCommand(window); }},
+    {kCmdStrDesign, false,
      [](HWND window) {
          if (checkOverrideKey() == 1)
              gCommandCalls.showFleetInfoWindow(window);
-         else if (gPauseFlag == 1)
+         else if (getStrPauseFlag() == 1)
              gCommandCalls.runDesignCommand(window);
      }},
-    {121, true,
+    {kCmdStrPolicy, true,
      [](HWND window) {
          if (gCommandCalls.showNationalPolicyMenu(window, 0) == 1) reopenMapView();
          announceEquipmentIfChanged();
      }},
-    {124, true, [](HWND) { gCommandCalls.issueTargetOrder(); }},
-    {143, true,
+    {kCmdTargetDecide, true, [](HWND) { gCommandCalls.issueTargetOrder(); }},
+    {kCmdStrPersonnel, true,
      [](HWND window) {
          gCommandCalls.showCommanderAppointment(window, 0);
          reopenMapView();
      }},
-    {144, true,
+    {kCmdStrIntelligence, true,
      [](HWND window) {
          if (gCommandCalls.doIntelligence(window) == 1) countIntelligenceUse();
      }},
@@ -296,7 +313,7 @@ bool onCommand(HWND window, WORD id) {
     for (const MapCommand& command : kMapCommands) {
         if (command.id != id) continue;
         enableCommandBar(0);
-        if (!command.pausedOnly || gPauseFlag == 1) command.action(window);
+        if (!command.pausedOnly || getStrPauseFlag() == 1) command.action(window);
         enableCommandBar(1);
         return true;
     }
@@ -321,14 +338,14 @@ void onLeftButtonDown(HWND window, LPARAM lParam) {
         beginStrMapDrag(window, lParam);
         return;
     }
-    if (gPauseFlag != 1) return;
+    if (getStrPauseFlag() != 1) return;
     enableCommandBar(0);
     gCommandCalls.onStrMapClick(window, lParam);
     enableCommandBar(1);
 }
 
 void onRightButtonDown() {
-    if (gPauseFlag != 1) return;
+    if (getStrPauseFlag() != 1) return;
     enableCommandBar(0);
     onStrMapRightClick();
     enableCommandBar(1);
@@ -337,7 +354,7 @@ void onRightButtonDown() {
 void onMouseMove(HWND window, LPARAM lParam) {
     if (dragStrMap(window, lParam) == 1) return;
     SetCursor(getMainCursor(kMainCursorArrow));
-    if (gPauseFlag != 1) return;
+    if (getStrPauseFlag() != 1) return;
     clearCursorLines();
     gCommandCalls.onStrMapPointerMove(window, lParam);
     notifyCursorLines();
@@ -347,13 +364,13 @@ void onMouseMove(HWND window, LPARAM lParam) {
 bool onSysCommand(WPARAM command) {
     switch (command & 0xFFF0) {
     case SC_CLOSE:
-        return gStrEnding == 1;
+        return getStrEnding() == 1;
     case SC_MINIMIZE:
-        if (gPauseFlag == 0) return true;
-        gStrMinimizing = 1;
+        if (getStrPauseFlag() == 0) return true;
+        setStrMinimizing(1);
         return false;
     case SC_RESTORE:
-        gStrRestoring = 1;
+        setStrRestoring(1);
         return false;
     default:
         return false;
@@ -386,7 +403,7 @@ void recordBattle() {
 }
 
 void returnFromBattle() {
-    resetUDfGlobal(kFlagBaseBattleStart);
+    resetUDfGlobal(ProgressFlag::BaseBattleStart);
     if (getGameResult() != 0) return;
     openStrMapView();
     showEnemyLeaderReaction();
@@ -398,7 +415,7 @@ void returnFromBattle() {
     if (getGameResult() != 0) return;
     showBattleResultReport(mainWindow(), 1);
     showBattleResultReport(mainWindow(), 0);
-    runEventsByTrigger(2);
+    runEventsByTrigger(EventTrigger::AfterBattle);
     if (getGameResult() != 0) return;
     const BaseCapture capture = getBattleBaseCapture();
     if (capture.changed == 1 && judgeCountryFall(capture.formerOwner, capture.newOwner) == 1) {
@@ -416,7 +433,7 @@ int runDayStartPhase(DWORD, DWORD) {
     setUDdayStep(7);
     updateInfoPanel();
     if (checkOverrideKey() == 0) {
-        gCalls.runEventsByTrigger(0);
+        gCalls.runEventsByTrigger(EventTrigger::DayStart);
         announceEquipmentIfChanged();
     }
     // The key is read again: an event's dialog may have taken long enough for it to change.
@@ -449,7 +466,7 @@ int runDiplomacyPhase(DWORD, DWORD) {
         goOn();
     }
     resetDiplomacyFlags();
-    if (gDesignReturnPending == 1) setUDfGlobal(kFlagShipDesigned);
+    if (gDesignReturnPending == 1) setUDfGlobal(ProgressFlag::ShipDesigned);
     gDesignReturnPending = 0;
     return 0;
 }
@@ -545,9 +562,9 @@ void startStrMapMode(HWND window, LPARAM argument) {
     setViewMode(0);
     loadCountryMarks(2);
     setAnnouncedCDsPoint(getCDsPoint(0));
-    gDayTimerRunning = 0;
+    clearDayTimerRunning();
     gStopAtOrders = 1;
-    gPauseFlag = 0;
+    setStrPauseFlag(0);
 
     getMemDC(0);
     clearClientArea(window);
@@ -564,13 +581,13 @@ void startStrMapMode(HWND window, LPARAM argument) {
             playMapMusic();
             gDayPhase = step == 0 ? 4 : 7;
         }
-        gNewGameFlag = 0;
+        resetStrNewGameFlag();
         PostMessageA(window, kMsgPhaseReenter, 0, 0);
         return;
     }
     openStrSubWindows();
-    gCalls.runEventsByTrigger(4);
-    gNewGameFlag = 0;
+    gCalls.runEventsByTrigger(EventTrigger::MapEntry);
+    resetStrNewGameFlag();
     gDayPhase = 0;
     PostMessageA(window, kMsgDayTimer, 0, 0);
     playMapMusic();
@@ -588,14 +605,14 @@ void resumeStrAfterBattle(LPARAM argument) {
     if (argument == 1)
         returnFromBattle();
     else if (argument == 0)
-        postModeChange(checkUDfGlobal(kFlagExercise) ? 5 : 1, 1);
+        postModeChange(checkUDfGlobal(ProgressFlag::Exercise) ? 5 : 1, 1);
     else
         postModeChange(0, 0);
 }
 
 void endOrderPhase(HWND window) {
     enableGameMenu(1);
-    gPauseFlag = 0;
+    setStrPauseFlag(0);
     gStopAtOrders = 0;
     swapBarButtonsA(1);
     PostMessageA(window, kMsgDayTimer, 0, 0);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/win/messages.h"
+#include "strategy/story_calls.h"
 
 // One row of a phase table: its handler (step 0 entering, 1 a further step; null for none) and the
 // row that follows.
@@ -20,10 +21,6 @@ inline constexpr int kDayPhaseRows = 12;
 extern const PhaseStep DayPhaseTable[kDayPhaseRows];
 
 inline constexpr UINT kDayTimerMs = 100;
-
-// The command bar's resume command (the update and end-of-turn buttons).
-inline constexpr WORD kCmdStrResume = 122;
-inline constexpr WORD kCmdStrEndTurn = 154;
 
 LRESULT runStrMapPhase(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);
 // Entering the mode: argument 1 resumes a loaded game at its saved row, anything else starts a new
@@ -64,7 +61,7 @@ BYTE getStopAtOrders();
 struct DayPhaseCalls {
     void (*updateWeatherMap)();
     void (*runStormEvents)(HWND window);
-    void (*runEventsByTrigger)(int trigger);
+    void (*runEventsByTrigger)(EventTrigger trigger);
     void (*announceNewEquipment)(WORD now, WORD before);
     void (*finishOperation)();
     void (*runMonthlyEvents)();

@@ -178,7 +178,7 @@ POINT firstViewCell() {
         const WORD base = getBattleBase();
         if (getBDnoCountry(base) == 0) {
             BYTE cell[2] = {};
-            const WORD hq = searchBdDkind(base, kBuildingHeadquarters);
+            const WORD hq = searchBdDkind(base, BuildingKind::Headquarters);
             if (hq < kBuildingsPerBase) getBdDposition(base, hq, cell);
             return {cell[0], cell[1]};
         }
@@ -259,13 +259,13 @@ int onCommand(HWND window, WORD id) {
     case kCmdTacScale:
     case kCmdTacTroop:
     case kCmdTacFacilities:
-    case kCmdTacTarget:
+    case kCmdTargetDecide:
     case kCmdTacSurrender:
     case kCmdTacResume:
         if (id == kCmdTacResume && picking) return 0;
         if (!open) return 1;
         break;
-    case kCmdTacHq:
+    case kCmdTargetHq:
     case kCmdTacHq2:
     case kCmdTacList:
     case kCmdTacPause:
@@ -287,11 +287,11 @@ int onCommand(HWND window, WORD id) {
     case kCmdTacResume:
         endOrders();
         break;
-    case kCmdTacHq:
+    case kCmdTargetHq:
     case kCmdTacHq2:
         toggleTacHq();
         break;
-    case kCmdTacTarget:
+    case kCmdTargetDecide:
         confirmTacTarget();
         break;
     case kCmdTacList:
@@ -460,13 +460,13 @@ void onEndBattle(LPARAM kind) {
     exitTacSelection();
     killPhaseTimer();
     endTacticalBattle(kind);
-    const bool exercise = checkUDfGlobal(kFlagExercise) == 1;
+    const bool exercise = checkUDfGlobal(ProgressFlag::Exercise) == 1;
     if (kind == 0) {
         postToMain(kMsgSetMode, exercise ? 5 : 1, 1);
         if (exercise) stopCDAudio();
         return;
     }
-    if (checkUDfGlobal(kFlagShipTest) == 1)
+    if (checkUDfGlobal(ProgressFlag::ShipTest) == 1)
         postToMain(kMsgTestBattleDone, 0, 0);
     else if (exercise)
         postToMain(kMsgExerciseBattleDone, 0, kind);
@@ -593,7 +593,7 @@ void enterTacticalMode(LPARAM resume) {
     setViewMode(0);
     loadTacWindowSize();
     setupMainMenu();
-    setViewScale(checkUDfGlobal(kFlagLargeScale) == 1 ? 1 : 0);
+    setViewScale(checkUDfGlobal(ProgressFlag::LargeScale) == 1 ? 1 : 0);
 
     scrollViewToPoint(firstViewCell(), 0);
     forgetTroopInfoPanel();
@@ -690,7 +690,7 @@ int runTacOrderWait(DWORD, DWORD) {
         return 0;
     }
     // Row 9 starts the timer before it moves on here: its tick must not carry the turn past the
-    // open input. Command 114 starts it again.
+    // open input. The resume command (kCmdTacResume) starts it again.
     killPhaseTimer();
     initTacSelection();
     clearTacSelection(0);
@@ -832,7 +832,7 @@ int runTacAttackPhase(DWORD, DWORD) {
 
 int runTacTurnEndPhase(DWORD, DWORD) {
     HWND main = mainWindow();
-    if (checkUDfGlobal(kFlagBrokenPromise) == 1) declareWarOnBetrayal(main);
+    if (checkUDfGlobal(ProgressFlag::BrokenPromise) == 1) declareWarOnBetrayal(main);
     if (isBaseBattle()) runBaseDefenceFire(getBattleBase());
 
     // An attack may have moved the view to show itself: the view goes back to where the turn's

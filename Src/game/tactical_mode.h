@@ -21,18 +21,6 @@ inline constexpr UINT kMsgTacResume = WM_USER + 19;
 inline constexpr UINT_PTR kTacPhaseTimerId = 5;
 inline constexpr int kTacPhaseRows = 10;
 
-// The bar's commands in a battle.
-inline constexpr WORD kCmdTacScale = 107;
-inline constexpr WORD kCmdTacTroop = 109;
-inline constexpr WORD kCmdTacFacilities = 111;
-inline constexpr WORD kCmdTacResume = 114;
-inline constexpr WORD kCmdTacHq = 123;
-inline constexpr WORD kCmdTacTarget = 124;
-inline constexpr WORD kCmdTacHq2 = 150;
-inline constexpr WORD kCmdTacList = 151;
-inline constexpr WORD kCmdTacSurrender = 152;
-inline constexpr WORD kCmdTacPause = 153;
-
 // Rows: 0 none, 1 order wait, 2 fleets, 3 aircraft (six passes), 4 the other troops, 5 the
 // per-turn update, 6 order wait, 7 attack set-up, 8 attacks, 9 turn end.
 extern const PhaseStep TacPhaseTable[kTacPhaseRows];

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Class/bitmap_ok_dialog.h"
+#include "Class/buttonless_notice.h"
 #include "Class/palette_dialog.h"
 #include "Class/window_handles.h"
 #include "Class/window_object.h"
@@ -621,7 +622,7 @@ constexpr std::size_t kHeadNameBytes = 20;
 constexpr signed char kNoTrust = -99;
 constexpr WORD kFullMorale = 99;
 
-class BetrayalDialog : public PaletteDialog {
+class BetrayalDialog : public ButtonlessNotice<PaletteDialog> {
   public:
     explicit BetrayalDialog(WORD ally) : ally_(ally) {}
 
@@ -629,13 +630,9 @@ class BetrayalDialog : public PaletteDialog {
         closeWindow(*this, 1);
         return 1;
     }
-    // Return, Space and Escape close it as a click does.
-    LONG onCommand(WindowMessage& msg) override {
-        if (getCmdId(msg) == IDOK || getCmdId(msg) == IDCANCEL) closeWindow(*this, 1);
-        return 1;
-    }
 
   protected:
+    void acknowledge() override { closeWindow(*this, 1); }
     LONG initDialog(WindowMessage&) override {
         fitWindowToClient(*this, 0, 0, 352, 72, 0x8003003);
         return 1;
@@ -675,7 +672,7 @@ void declareWarOnBetrayal(HWND window) {
     BYTE ally = 0;
     // Without an open request there is nobody to betray: the flag alone is spent.
     if (getUDcoopRequest(0, &ally, nullptr) != 1 || ally >= getSDnumCountry()) {
-        resetUDfGlobal(kFlagBrokenPromise);
+        resetUDfGlobal(ProgressFlag::BrokenPromise);
         return;
     }
     OutputDebugStringA(sj("betrayal: 裏切りは許されざる行為である。"));
@@ -685,6 +682,6 @@ void declareWarOnBetrayal(HWND window) {
     setCDdiplo(ally, 0, kRelationWar);
     setCDdiplo(0, ally, kRelationWar);
     setCDmPoint(ally, kFullMorale);
-    resetUDfGlobal(kFlagBrokenPromise);
+    resetUDfGlobal(ProgressFlag::BrokenPromise);
     clearUDcoopRequest(0);
 }

@@ -48,7 +48,7 @@ int askPlayerToCooperate(HWND window, WORD ally);
 // be abandoned.
 int cancelCoopOperation(HWND parent, WORD country);
 
-// The ally's declaration of total war for the broken promise (progress flag 201), which closes on
+// The ally's declaration of total war for the broken promise (ProgressFlag::BrokenPromise), which closes on
 // a click: its head of state says so, its confidence in the player falls to -99, the two are at
 // war both ways, its morale rises to 99, and the flag and the request are cleared.
 void declareWarOnBetrayal(HWND window);

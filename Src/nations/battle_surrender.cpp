@@ -42,8 +42,6 @@ namespace {
 constexpr int kCommanderA = 2;
 constexpr int kCommanderB = 3;
 constexpr int kCommanderE = 5;
-constexpr WORD kFlagBothAdmirals = 61;
-constexpr WORD kFlagShipsTaken = 82;
 constexpr WORD kShipsTakenDate = 3;
 constexpr BYTE kTakenShipKind = 0x80;
 constexpr BYTE kCommanderCaptured = 4;
@@ -98,7 +96,7 @@ bool ledBy(WORD fleet, int reference) {
 }
 
 void setCaptureFlag(BYTE receiver) {
-    setUDfGlobal(kFlagSurrender);
+    setUDfGlobal(ProgressFlag::Surrender);
     setBattleCaptureReceiver(receiver);
 }
 
@@ -170,9 +168,9 @@ int demandBattleSurrender(HWND parent, WORD country) {
     }
     if (battleBaseOf(country)) setCaptureFlag(0);
     centredNotice(parent, sj("敵は受け入れました"));
-    if (country == 1 && a && b) setUDfGlobal(kFlagBothAdmirals);
+    if (country == 1 && a && b) setUDfGlobal(ProgressFlag::BothAdmiralsAtSurrender);
     if (country == 1 && e && taken != 0) {
-        setUDfGlobal(kFlagShipsTaken);
+        setUDfGlobal(ProgressFlag::ShipsTaken);
         GameDate today{};
         getUDdate(&today);
         today.minute = static_cast<std::uint8_t>(std::min<WORD>(taken, 0xFF));

@@ -29,7 +29,6 @@
 #include "platform/sys/cp932.h"
 #include "shell/cd_music.h"
 #include "shell/random.h"
-#include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 #include "strategy/army_buildup.h"
 #include "strategy/event_messages.h"
@@ -40,8 +39,16 @@
 namespace {
 
 constexpr ComputerPowerCalls kRealCalls = {
-    chooseCompProduct, buildUpCompArmy,    reorganizeCompFleets, raiseCompDivisions,    replenishCompUnits,
-    runCompScouting,   redeployCompForces, launchCompOffensive,  planComputerCountries, makeCompOperationPlan,
+    .chooseCompProduct = chooseCompProduct,
+    .buildUpCompArmy = buildUpCompArmy,
+    .reorganizeCompFleets = reorganizeCompFleets,
+    .raiseCompDivisions = raiseCompDivisions,
+    .replenishCompUnits = replenishCompUnits,
+    .runCompScouting = runCompScouting,
+    .redeployCompForces = redeployCompForces,
+    .launchCompOffensive = launchCompOffensive,
+    .planComputerCountries = planComputerCountries,
+    .makeCompOperationPlan = makeCompOperationPlan,
 };
 ComputerPowerCalls gCalls = kRealCalls;
 const StateReset kStateReset(ResetStage::Values, [] { gCalls = kRealCalls; });
@@ -109,18 +116,17 @@ constexpr DayRow kStrategyDays[] = {
     {bits({4, 10, 16, 22, 28}), bits({2, 4})},
     {bits({1, 6, 12, 18, 24}), bits({3})},
 };
-// Countries 1 to 3 attack on their days or on request (flags 134-136); country 4 only on request
-// (flag 148).
+// Countries 1 to 3 attack on their days or on request (offensiveRequestFlag); country 4 only on
+// request.
 struct OffensiveRow {
     DWORD days;
-    WORD flag;
     WORD country;
 };
 constexpr OffensiveRow kOffensives[] = {
-    {bits({6, 13, 21, 28}), 134, 1},
-    {bits({2, 9, 17, 24}), 135, 2},
-    {bits({5, 12, 20, 27}), 136, 3},
-    {0, 148, 4},
+    {bits({6, 13, 21, 28}), 1},
+    {bits({2, 9, 17, 24}), 2},
+    {bits({5, 12, 20, 27}), 3},
+    {0, 4},
 };
 
 // Calls act(country) for each country of the set that is in use, in increasing order.
@@ -182,7 +188,6 @@ constexpr int kCompAidDay = 7;
 constexpr BYTE kBreakYear = 16;
 constexpr BYTE kBreakMonth = 12;
 constexpr BYTE kBreakDay = 11;
-constexpr WORD kBreakFlag = 9;
 constexpr WORD kBreakCountry = 6;
 constexpr int kRelationDaysFrom = 11;
 constexpr int kRelationDaysTo = 19;
@@ -269,7 +274,8 @@ void runDiplomacyEventPhase() {
         runCompAid(1);
         runCompAid(2);
     }
-    if (checkGameDate(0, kBreakYear, kBreakMonth, kBreakDay) == 1 && checkUDfGlobal(kBreakFlag) == 1)
+    if (checkGameDate(0, kBreakYear, kBreakMonth, kBreakDay) == 1 &&
+        checkUDfGlobal(ProgressFlag::Country6EntersWar) == 1)
         runAllianceBreakOrWar(kBreakCountry, 1);
     if (day >= kRelationDaysFrom && day <= kRelationDaysTo)
         runAllianceBreakOrWar(static_cast<WORD>(day - kRelationDaysFrom + 1), 0);
@@ -288,9 +294,10 @@ int runCompOffensivePhase() {
     const int d = dayOfMonth();
     // The first row that holds attacks; a later request waits for a day no earlier row takes.
     for (const OffensiveRow& row : kOffensives) {
-        if (!has(row.days, d) && checkUDfGlobal(row.flag) != 1) continue;
+        const ProgressFlag request = offensiveRequestFlag(row.country);
+        if (!has(row.days, d) && checkUDfGlobal(request) != 1) continue;
         // The request is spent even when its country is out of the game.
-        resetUDfGlobal(row.flag);
+        resetUDfGlobal(request);
         if (inUse(row.country)) gCalls.launchCompOffensive(row.country);
         break;
     }
@@ -315,22 +322,22 @@ void finishOperation() {
 
 namespace {
 
-// The monthly event bands: from this event level up, the first flag when the roll is below its
-// odds, else the second below its own (flag 0: none).
+// The monthly event bands: from this event level up, the first incident (monthlyIncidentFlag)
+// when the roll is below its odds, else the second below its own (kNoIncident: none).
+constexpr int kNoIncident = -1;
 struct MonthlyBand {
     BYTE fromLevel;
-    WORD flag1;
+    int incident1;
     int below1;
-    WORD flag2;
+    int incident2;
     int below2;
 };
 constexpr MonthlyBand kMonthlyBands[] = {
-    {96, 79, 30, 0, 0},   {81, 78, 30, 0, 0},   {71, 77, 10, 0, 0},
-    {61, 75, 15, 76, 30}, {51, 74, 40, 0, 0},   {41, 72, 17, 73, 30},
-    {31, 71, 25, 81, 50}, {21, 69, 35, 70, 65}, {11, 67, 45, 68, 85},
+    {96, 12, 30, kNoIncident, 0}, {81, 11, 30, kNoIncident, 0}, {71, 10, 10, kNoIncident, 0},
+    {61, 8, 15, 9, 30},           {51, 7, 40, kNoIncident, 0},  {41, 5, 17, 6, 30},
+    {31, 4, 25, 14, 50},          {21, 2, 35, 3, 65},           {11, 0, 45, 1, 85},
 };
 constexpr int kMonthlyEventDay = 11;
-constexpr WORD kMonthlyTrigger = 3;
 
 } // namespace
 
@@ -341,19 +348,24 @@ void runMonthlyEvents() {
     for (const MonthlyBand& band : kMonthlyBands) {
         if (level < band.fromLevel) continue;
         if (roll < band.below1)
-            setUDfGlobal(band.flag1);
-        else if (band.flag2 != 0 && roll < band.below2)
-            setUDfGlobal(band.flag2);
+            setUDfGlobal(monthlyIncidentFlag(static_cast<std::size_t>(band.incident1)));
+        else if (band.incident2 != kNoIncident && roll < band.below2)
+            setUDfGlobal(monthlyIncidentFlag(static_cast<std::size_t>(band.incident2)));
         break;
     }
-    runEventsByTrigger(kMonthlyTrigger);
+    runEventsByTrigger(EventTrigger::Monthly);
 }
 
 namespace {
 
-constexpr AdmiralFateCalls kRealFateCalls = {getBattleBaseCapture,  showOccupationReport,
-                                             showAnnihilatedReport, showPortraitMessage,
-                                             playCDTrack,           judgeGameEnd};
+constexpr AdmiralFateCalls kRealFateCalls = {
+    .getBattleBaseCapture = getBattleBaseCapture,
+    .showOccupationReport = showOccupationReport,
+    .showAnnihilatedReport = showAnnihilatedReport,
+    .showPortraitMessage = showPortraitMessage,
+    .playCDTrack = playCDTrack,
+    .judgeGameEnd = judgeGameEnd,
+};
 AdmiralFateCalls gFate = kRealFateCalls;
 const StateReset kFateReset(ResetStage::Values, [] { gFate = kRealFateCalls; });
 
@@ -361,7 +373,6 @@ constexpr BYTE kActive = 1;
 constexpr BYTE kCaptured = 4;
 // The commander whose promotion and fate end the game: the second of the story's commanders.
 constexpr int kCommanderD = 1;
-constexpr WORD kFlagDPromoted = 98;
 constexpr int kFallenCapitalTrack = 10;
 
 void reportBase() {
@@ -384,8 +395,8 @@ bool judgeCountry3Losses() {
     for (WORD c = 1; c < majors; ++c) {
         for (WORD fleet = 0; fleet < kFleetsPerCountry; ++fleet) {
             if (checkTacFleet(c, fleet) != 1) continue;
-            if (checkUDfGlobal(kFlagCountry3AtTokyo) == 1 && c == 3) {
-                setUDfGlobal(kFlagFinaleDecided);
+            if (checkUDfGlobal(ProgressFlag::Country3AtTokyo) == 1 && c == 3) {
+                setUDfGlobal(ProgressFlag::FinaleDecided);
                 gFate.judgeGameEnd();
                 if (getGameResult() != 0) return true;
             }
@@ -441,7 +452,7 @@ void reportAdmiralFate() {
         mournCommander(no, status, no == d);
     }
     if (!lost) return;
-    const bool promoted = checkUDfGlobal(kFlagDPromoted) == 1;
+    const bool promoted = checkUDfGlobal(ProgressFlag::CommanderDPromoted) == 1;
     const BYTE dStatus = d != kNoCommanderRef ? getADstatus(d) : 0;
     const int admirals = activeAdmirals();
     if (promoted && dStatus == kCommanderLost) {
@@ -452,7 +463,7 @@ void reportAdmiralFate() {
         setGameResult(9);
     } else if (admirals == 1 && !promoted && d != kNoCommanderRef && getRandomRange(0, 99) < 50) {
         setADadmiral(d);
-        setUDfGlobal(kFlagDPromoted);
+        setUDfGlobal(ProgressFlag::CommanderDPromoted);
     }
 }
 
@@ -473,13 +484,6 @@ template <typename Settle> void forPlansOnBase(WORD base, bool destructionOnly, 
         }
     }
 }
-
-} // namespace
-
-namespace {
-
-// The battle's aftermath below settles the plans on a base through these.
-const StartUpHook kBasePlanSettlers([] { setBasePlanSettlers({cancelCDplanOnBase, clearCDplanOnBase}); });
 
 } // namespace
 

@@ -45,11 +45,11 @@ void finishOperation();
 // twenty presses him again.
 void askPlayerForAid();
 // The dated random events of the month: on day 11, at most one progress flag by the event level
-// and a roll, then the events of trigger 3.
+// and a roll, then the events of the monthly trigger.
 void runMonthlyEvents();
 // After a battle: the reports of the base taken or lost and of the player's fleets wiped out, the
-// game-end test of country 3's losses under flag 94, and the fate of the player's commanders
-// lost in it, with the game results it decides.
+// game-end test of country 3's losses while it fights at Tokyo (Country3AtTokyo), and the fate of the
+// player's commanders lost in it, with the game results it decides.
 void reportAdmiralFate();
 
 // What reportAdmiralFate shows and asks, replaceable so that a test can see what was shown in what

@@ -47,15 +47,14 @@ constexpr int kKeyBaseOdds = 100;
 // The key bases that, while their progress flag is set and its closing flag clear, draw the
 // advance and the strikes of countries 1 and 4, the later replacing the earlier.
 struct KeyBaseOverride {
-    WORD flag;
-    WORD closed;
+    ProgressFlag flag;
+    ProgressFlag closed;
     const char* code;
 };
-constexpr KeyBaseOverride kKeyBaseOverrides[] = {{215, 216, "SFC"}, {219, 220, "NYK"}, {217, 218, "PNM"}};
-
-constexpr WORD kMinorKeyBaseFlag = 221;
-constexpr WORD kStrikeAllowedFlag = 238;
-constexpr WORD kSpecialRaidFlownFlag = 239;
+constexpr KeyBaseOverride kKeyBaseOverrides[] = {
+    {ProgressFlag::SanFranciscoTaken, ProgressFlag::SanFranciscoRetaken, "SFC"},
+    {ProgressFlag::NewYorkTaken, ProgressFlag::NewYorkRetaken, "NYK"},
+    {ProgressFlag::PanamaTaken, ProgressFlag::PanamaRetaken, "PNM"}};
 
 // Country 1's strike modes: home-island targets and the raid base barred, the special raid, and
 // normal strikes.
@@ -182,7 +181,7 @@ UnitPosTable makeUnitPosTable() {
     for (auto& row : table.squadrons)
         row.fill(kNotAtSea);
     for (WORD c = 0; c < kMajorPowerCount && countryExists(c); ++c) {
-        if (checkCDenter(c) != 1 && !(c == 3 && checkUDfGlobal(kFlagCountry3AtTokyo) == 1)) continue;
+        if (checkCDenter(c) != 1 && !(c == 3 && checkUDfGlobal(ProgressFlag::Country3AtTokyo) == 1)) continue;
         for (WORD f = 0; f < kFleetsPerCountry; ++f) {
             if (checkFDexistence(c, f) != 1 || checkFDnondeploy(c, f) == 1 || checkFDstay(c, f) == 1)
                 continue;
@@ -205,7 +204,7 @@ UnitPosTable makeUnitPosTable() {
 int planComputerCountries() {
     const UnitPosTable table = makeUnitPosTable();
     for (WORD c = 1; c < kMajorPowerCount && countryExists(c); ++c) {
-        if (checkCDenter(c) != 1 && !(c == 3 && checkUDfGlobal(kFlagCountry3AtTokyo) == 1)) continue;
+        if (checkCDenter(c) != 1 && !(c == 3 && checkUDfGlobal(ProgressFlag::Country3AtTokyo) == 1)) continue;
         for (WORD f = 0; f < kFleetsPerCountry; ++f)
             if (isPlaced(table.fleets[c][f])) pickCompUnitAttack(c, f, 1, table);
         for (WORD s = 0; s < kSquadronsPerPower; ++s)
@@ -229,7 +228,7 @@ void pickCompUnitAttack(WORD country, WORD unit, int isFleet, const UnitPosTable
         DWORD slot = 0;
         getFDstrTarget(country, unit, 2, &slot);
         WORD b = static_cast<WORD>(slot >> 16);
-        if (country == 3 && checkUDfGlobal(kFlagCountry3AtTokyo) == 1) b = getEventBaseRef("TKY");
+        if (country == 3 && checkUDfGlobal(ProgressFlag::Country3AtTokyo) == 1) b = getEventBaseRef("TKY");
         if (b < baseCount() && checkPosNearWrap(p, getBDpositionPoint(b)) == 1) {
             const BYTE owner = getBDnoCountry(b);
             if (hostileOwner(country, owner) && checkBdDbreak(b, 0) == 0) {
@@ -321,7 +320,7 @@ void advanceMinorArmy(WORD country) {
     if (!candidates.empty() && getRandomRange(0, 99) > 49)
         target = candidates[randomEntry(candidates.size())];
     const WORD kil = getEventBaseRef("KIL");
-    if (checkUDfGlobal(kMinorKeyBaseFlag) == 1 && kil != kNoBaseRef && getBDnoCountry(kil) != 3 &&
+    if (checkUDfGlobal(ProgressFlag::KielTargeted) == 1 && kil != kNoBaseRef && getBDnoCountry(kil) != 3 &&
         std::find(candidates.begin(), candidates.end(), kil) != candidates.end()) {
         target = kil;
         odds = kKeyBaseOdds;
@@ -336,9 +335,9 @@ namespace {
 int strikeMode(WORD country) {
     if (country != 1) return kStrikeNormal;
     if (checkGameDate(4, 17, 5, 1) == 1) return kStrikeNormal;
-    if (checkUDfGlobal(kStrikeAllowedFlag) == 1 && checkGameDate(4, 17, 4, 18) == 1 &&
+    if (checkUDfGlobal(ProgressFlag::RaidBombersBased) == 1 && checkGameDate(4, 17, 4, 18) == 1 &&
         checkGameDate(5, 17, 4, 30) == 1)
-        return checkUDfGlobal(kSpecialRaidFlownFlag) == 1 ? kStrikeNormal : kStrikeSpecialRaid;
+        return checkUDfGlobal(ProgressFlag::SpecialRaidFlown) == 1 ? kStrikeNormal : kStrikeSpecialRaid;
     return kStrikeRestricted;
 }
 
@@ -368,7 +367,7 @@ void flySpecialRaid() {
         if (!basedAircraft(1, t) || getTDnoCorps(1, t) != raidBase || getTDnoUnit(1, t) != bomber) continue;
         setTDactionAttack(1, t, kAttackBaseByDay, 0, targets[sent++]);
     }
-    setUDfGlobal(kSpecialRaidFlownFlag);
+    setUDfGlobal(ProgressFlag::SpecialRaidFlown);
 }
 
 // The bomber bases of the day: the based aircraft without orders at each base in fair weather,

@@ -22,8 +22,8 @@ struct UnitPosTable {
     std::array<std::array<DWORD, kFleetsPerCountry>, kMajorPowerCount> fleets;
     std::array<std::array<DWORD, kSquadronsPerPower>, kMajorPowerCount> squadrons;
 };
-// The table of the day: a power's units enter while it is in use (country 3 also while progress
-// flag 94 is set).
+// The table of the day: a power's units enter while it is in use (country 3 also while it fights
+// at Tokyo).
 UnitPosTable makeUnitPosTable();
 
 // The day's planning of every computer country. Always 1.

@@ -41,8 +41,12 @@
 
 namespace {
 
-constexpr DiplomacyEventDialogs kRealDialogs = {showSurrenderDemand, showAircraftGift, showAidRequest,
-                                                showRelationNews};
+constexpr DiplomacyEventDialogs kRealDialogs = {
+    .showSurrenderDemand = showSurrenderDemand,
+    .showAircraftGift = showAircraftGift,
+    .showAidRequest = showAidRequest,
+    .showRelationNews = showRelationNews,
+};
 DiplomacyEventDialogs gDialogs = kRealDialogs;
 const StateReset kStateReset(ResetStage::Values, [] { gDialogs = kRealDialogs; });
 

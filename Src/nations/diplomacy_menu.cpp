@@ -46,7 +46,6 @@ namespace {
 constexpr COLORREF kAlliedColour = 0x000080FF; // orange
 constexpr COLORREF kWarColour = kDialogTitle;
 constexpr WORD kAdviserPortrait = 25;
-constexpr WORD kFlagUsedToday = 104;
 constexpr WORD kNoRow = kDiplomacyRows;
 
 // The acts' menu labels and fixed costs (aid's comes from the budget dialog).
@@ -71,10 +70,7 @@ constexpr std::uint32_t kNeutralMask = bit(kActWar) | bit(kActAlliance) | bit(kA
 // Country 1's joining event: its commander and a base the player must not hold.
 constexpr int kJoiningCommanderRef = 5;
 constexpr const char* kJoiningBase = "WST";
-constexpr WORD kFlagJoiningAllowed = 147;
-constexpr WORD kFlagJoined = 65;
 constexpr signed char kJoiningConfidence = 75;
-constexpr int kJoiningTrigger = 1;
 // Country 6's pending act.
 constexpr signed char kCountry6Confidence = 70;
 constexpr signed char kCountry6ConfidenceEarly = 60;
@@ -348,7 +344,7 @@ const DialogTemplateRegistration kDiplomacyRegistration{diplomacyTemplate()};
 bool country1Joins(WORD a, WORD b, const DiplomacyActionRow& row) {
     if (a != 0 || b != 1 || getCDdiplo(0, 1) != kRelationWar) return false;
     if (row.kind != kActPeace && row.kind != kActAlliance) return false;
-    if (checkUDfGlobal(kFlagJoiningAllowed) != 1) return false;
+    if (checkUDfGlobal(ProgressFlag::AmericaJoiningAllowed) != 1) return false;
     const BYTE commander = getCommanderRef(kJoiningCommanderRef);
     if (commander != kNoCommanderRef && getADstatus(commander) == kCommanderLost) return false;
     const WORD base = getEventBaseRef(kJoiningBase);
@@ -364,8 +360,8 @@ void runDiplomacyActions(HWND window, WORD a, const DiplomacyActionRow* rows) {
         if (b == a) continue;
         const DiplomacyActionRow& row = rows[b];
         if (country1Joins(a, b, row)) {
-            setUDfGlobal(kFlagJoined);
-            runEventsByTrigger(kJoiningTrigger);
+            setUDfGlobal(ProgressFlag::AmericaJoined);
+            runEventsByTrigger(EventTrigger::Diplomacy);
             resetStrMapView();
             continue;
         }
@@ -375,7 +371,7 @@ void runDiplomacyActions(HWND window, WORD a, const DiplomacyActionRow* rows) {
             const signed char needed = getUDphase() == 0 ? kCountry6ConfidenceEarly : kCountry6Confidence;
             const BYTE commander = getCommanderRef(kCountry6Commander);
             const bool free = commander == kNoCommanderRef || searchADnoFleet(commander) == kNoFleetLed;
-            if (getCDconf(kCountry6, 0) >= needed && free) setUDfGlobal(kFlagCountry6Peace);
+            if (getCDconf(kCountry6, 0) >= needed && free) setUDfGlobal(ProgressFlag::Country6Peace);
         }
         // Each act tells its own outcome (its notice, a head of state's reply, or for aid refused by
         // a betrayed Britain nothing at all), and the points reserved for it stay spent either way:
@@ -409,7 +405,7 @@ void runDiplomacyActions(HWND window, WORD a, const DiplomacyActionRow* rows) {
 }
 
 int showDiplomacyMenu(HWND parent) {
-    if (checkUDfGlobal(kFlagUsedToday) == 1) {
+    if (checkUDfGlobal(ProgressFlag::DiplomacyUsedToday) == 1) {
         plainNotice(parent, sj("１日に１度しか行えません"));
         PostMessageA(parent, kMenuLayoutMessage, 0, 0);
         return 0;

@@ -49,19 +49,6 @@ constexpr BYTE kDestruction = 2;
 constexpr int kConfidenceLimit = 99;
 constexpr DWORD kPointsLimit = 999999;
 
-// Progress flags the acts read and write.
-constexpr WORD kFlagAmericaFriendly = 0;
-constexpr WORD kFlagBritainAllianceRestored = 25;
-constexpr WORD kFlagBritainPeaceAllowed = 28;
-constexpr WORD kFlagGermanyWarned = 121;
-constexpr WORD kFlagGermanyBetrayed = 122;
-constexpr WORD kFlagGermanyReconciled = 123;
-constexpr WORD kFlagGermanyCold = 124;
-constexpr WORD kFlagBritainCancelledCold = 125;
-constexpr WORD kFlagBritainWarCold = 126;
-constexpr WORD kFlagAmericaTrusting = 127;
-constexpr WORD kFlagAmericaCold = 128;
-
 constexpr WORD kBritain = 2;
 constexpr WORD kAmerica = 1;
 constexpr BYTE kSurrendered = 2;
@@ -72,8 +59,13 @@ constexpr int kActAlliance = 2;
 constexpr int kActCancel = 3;
 constexpr int kActSurrender = 5;
 
-constexpr DiplomaticActCalls kRealCalls = {showPortraitMessage, showMessageDialog, showDeclareWarDialog,
-                                           makeCompOperationPlan, launchCompOffensive};
+constexpr DiplomaticActCalls kRealCalls = {
+    .showPortraitMessage = showPortraitMessage,
+    .showMessageDialog = showMessageDialog,
+    .showDeclareWarDialog = showDeclareWarDialog,
+    .makeCompOperationPlan = makeCompOperationPlan,
+    .launchCompOffensive = launchCompOffensive,
+};
 DiplomaticActCalls gCalls = kRealCalls;
 bool gCountry6Pending = false;
 const StateReset kStateReset(ResetStage::Values, [] {
@@ -98,8 +90,8 @@ WORD countries() {
     return std::min<WORD>(getSDnumCountry(), kMaxCountries);
 }
 
-bool flag(WORD n) {
-    return checkUDfGlobal(n) == 1;
+bool flag(ProgressFlag f) {
+    return checkUDfGlobal(f) == 1;
 }
 
 bool allied(WORD a, WORD b) {
@@ -156,7 +148,7 @@ int tableChance(WORD a, WORD b, bool alliance) {
 // its commander leads a fleet.
 bool barredForPlayer(WORD a, WORD b) {
     if (a != 0) return false;
-    if (b == kAmerica) return !flag(kFlagAmericaFriendly);
+    if (b == kAmerica) return !flag(ProgressFlag::AmericaNewLeader);
     if (b == kCountry6) {
         const BYTE commander = getCommanderRef(kCountry6Commander);
         return commander != kNoCommanderRef && searchADnoFleet(commander) != kNoFleetLed;
@@ -171,13 +163,13 @@ bool actSucceeds(WORD a, WORD b, bool alliance) {
     const bool country6Pending = std::exchange(gCountry6Pending, false);
     int chance = kDeveloperOdds;
     if (checkOverrideKey() == 0) {
-        const bool britainRefuses =
-            alliance ? !flag(kFlagBritainAllianceRestored)
-                     : !flag(kFlagBritainPeaceAllowed) && !flag(kFlagBritainAllianceRestored);
+        const bool britainRefuses = alliance ? !flag(ProgressFlag::BritainAllianceRestored)
+                                             : !flag(ProgressFlag::BritainPeaceAllowed) &&
+                                                   !flag(ProgressFlag::BritainAllianceRestored);
         if (britainRefuses && a == 0 && b == kBritain) return false;
         if (country6Pending) {
-            if (!flag(kFlagCountry6Peace)) return false;
-            resetUDfGlobal(kFlagCountry6Peace);
+            if (!flag(ProgressFlag::Country6Peace)) return false;
+            resetUDfGlobal(ProgressFlag::Country6Peace);
             return true;
         }
         chance = barredForPlayer(a, b) ? 0 : tableChance(a, b, alliance);
@@ -232,23 +224,24 @@ void setDiplomaticActCallsForTest(const DiplomaticActCalls* calls) {
 int declareWar(HWND window, WORD a, WORD b) {
     if (allied(a, b)) withdrawBoth(a, b);
     if (a == 0) {
-        if (b == kGermany && !flag(kFlagGermanyBetrayed)) {
+        if (b == kGermany && !flag(ProgressFlag::GermanyBetrayed)) {
             speak(window, b, "愚かなことをしおって・・・");
-            setUDfGlobal(kFlagGermanyWarned);
-            setUDfGlobal(kFlagGermanyBetrayed);
-        } else if (b == kGermany && flag(kFlagGermanyReconciled)) {
+            setUDfGlobal(ProgressFlag::GermanyWarned);
+            setUDfGlobal(ProgressFlag::GermanyBetrayed);
+        } else if (b == kGermany && flag(ProgressFlag::GermanyReconciled)) {
             speak(window, b, kGermanOutburst);
-            setUDfGlobal(kFlagGermanyCold);
+            setUDfGlobal(ProgressFlag::GermanyCold);
             setCDconf(b, 0, -kConfidenceLimit);
-        } else if (b == kBritain && flag(kFlagBritainAllianceRestored) && !flag(kFlagBritainWarCold)) {
+        } else if (b == kBritain && flag(ProgressFlag::BritainAllianceRestored) &&
+                   !flag(ProgressFlag::BritainWarCold)) {
             speak(window, b,
                   "せっかく復活した同盟をこうも簡単に破棄し、あまつさえ宣戦布告してくるとは！@0もはや日本は"
                   "信用できん！！");
-            setUDfGlobal(kFlagBritainWarCold);
+            setUDfGlobal(ProgressFlag::BritainWarCold);
             setCDconf(b, 0, -kConfidenceLimit);
-        } else if (b == kAmerica && flag(kFlagAmericaTrusting) && !flag(kFlagAmericaCold)) {
+        } else if (b == kAmerica && flag(ProgressFlag::AmericaTrusting) && !flag(ProgressFlag::AmericaCold)) {
             speak(window, b, "なんという愚かな国だ！今まで築きあげた信頼を無にするとは！");
-            setUDfGlobal(kFlagAmericaCold);
+            setUDfGlobal(ProgressFlag::AmericaCold);
             setCDconf(b, 0, -kConfidenceLimit);
         }
         notice(window, b, kActWar, "を", "通達しました。");
@@ -293,12 +286,13 @@ int makeAlliance(HWND window, WORD a, WORD b) {
         notice(window, b, kActAlliance, "を", "締結できませんでした。");
         return 0;
     }
-    if (a == 0 && b == kGermany && (flag(kFlagGermanyWarned) || flag(kFlagGermanyBetrayed)) &&
-        !flag(kFlagGermanyReconciled)) {
+    if (a == 0 && b == kGermany &&
+        (flag(ProgressFlag::GermanyWarned) || flag(ProgressFlag::GermanyBetrayed)) &&
+        !flag(ProgressFlag::GermanyReconciled)) {
         speak(window, b, "それでよいのだ！我々と共に戦おうではないか！");
-        setUDfGlobal(kFlagGermanyWarned);
-        setUDfGlobal(kFlagGermanyBetrayed);
-        setUDfGlobal(kFlagGermanyReconciled);
+        setUDfGlobal(ProgressFlag::GermanyWarned);
+        setUDfGlobal(ProgressFlag::GermanyBetrayed);
+        setUDfGlobal(ProgressFlag::GermanyReconciled);
     } else {
         notice(window, b, kActAlliance, "を", "締結しました。");
     }
@@ -326,16 +320,17 @@ int cancelAlliance(HWND window, WORD a, WORD b) {
     bool replied = false;
     if (a == 0) {
         replied = true;
-        if (b == kGermany && !flag(kFlagGermanyWarned)) {
+        if (b == kGermany && !flag(ProgressFlag::GermanyWarned)) {
             speak(window, b, "日本軍は一体なにを考えているのだ！");
-            setUDfGlobal(kFlagGermanyWarned);
-        } else if (b == kGermany && flag(kFlagGermanyReconciled)) {
+            setUDfGlobal(ProgressFlag::GermanyWarned);
+        } else if (b == kGermany && flag(ProgressFlag::GermanyReconciled)) {
             speak(window, b, kGermanOutburst);
-            setUDfGlobal(kFlagGermanyCold);
+            setUDfGlobal(ProgressFlag::GermanyCold);
             setCDconf(b, 0, -kConfidenceLimit);
-        } else if (b == kBritain && flag(kFlagBritainAllianceRestored) && !flag(kFlagBritainCancelledCold)) {
+        } else if (b == kBritain && flag(ProgressFlag::BritainAllianceRestored) &&
+                   !flag(ProgressFlag::BritainCancelledCold)) {
             speak(window, b, "せっかく復活した同盟をこうも簡単に破棄するとは！@0もはや日本は信用できん！！");
-            setUDfGlobal(kFlagBritainCancelledCold);
+            setUDfGlobal(ProgressFlag::BritainCancelledCold);
             setCDconf(b, 0, -kConfidenceLimit);
         } else {
             replied = false;
@@ -352,8 +347,8 @@ namespace {
 
 // The reply to aid by the relation, the receiver and its confidence before the gain.
 const char* aidReply(WORD a, WORD b, DWORD amount, int conf) {
-    const bool friendlyPower = b == kBritain || (b == kAmerica && flag(kFlagAmericaFriendly));
-    const bool coldAmerica = b == kAmerica && !flag(kFlagAmericaFriendly);
+    const bool friendlyPower = b == kBritain || (b == kAmerica && flag(ProgressFlag::AmericaNewLeader));
+    const bool coldAmerica = b == kAmerica && !flag(ProgressFlag::AmericaNewLeader);
     if (allied(a, b)) {
         if (b == kGermany) {
             if (amount >= 8000)
@@ -407,14 +402,14 @@ const char* aidReply(WORD a, WORD b, DWORD amount, int conf) {
 
 int giveAid(HWND window, WORD a, WORD b, DWORD amount) {
     if (a == 0) {
-        const bool cold = (b == kGermany && flag(kFlagGermanyCold)) ||
-                          (b == kBritain && flag(kFlagBritainCancelledCold)) ||
-                          (b == kAmerica && flag(kFlagAmericaCold));
+        const bool cold = (b == kGermany && flag(ProgressFlag::GermanyCold)) ||
+                          (b == kBritain && flag(ProgressFlag::BritainCancelledCold)) ||
+                          (b == kAmerica && flag(ProgressFlag::AmericaCold));
         if (cold) {
             speak(window, b, "・・・・・");
             return 0;
         }
-        if (b == kBritain && flag(kFlagBritainWarCold)) return 0;
+        if (b == kBritain && flag(ProgressFlag::BritainWarCold)) return 0;
     }
     const int conf = getCDconf(b, a);
     DWORD gain = amount / 1000;

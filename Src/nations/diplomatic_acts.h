@@ -8,9 +8,9 @@
 
 // The special date of the player's promise of aid (the asking country in its fifth byte).
 inline constexpr WORD kAidPromiseDate = 5;
-// Country 6, its progress flag of a peace, and the event reference of its commander.
+// Country 6 (ProgressFlag::Country6Peace its readiness for peace) and the event reference of its
+// commander.
 inline constexpr WORD kCountry6 = 6;
-inline constexpr WORD kFlagCountry6Peace = 66;
 inline constexpr int kCountry6Commander = 1;
 
 // For two countries that made peace or allied: each of them that is a major power marks as
@@ -33,8 +33,8 @@ inline constexpr int kActNoticeOkId = 1228;
 void showDeclareWarDialog(HWND parent, WORD country, int kind, const char* particle, const char* outcome);
 
 // Set by the run of the player's acts for a peace or alliance offered to country 6 at war with
-// him; the next peace or alliance reads it (and spends it): it then succeeds only under progress
-// flag 66, without a roll.
+// him; the next peace or alliance reads it (and spends it): it then succeeds only under
+// ProgressFlag::Country6Peace, without a roll.
 void setCountry6ActPending(bool pending);
 bool country6ActPending();
 

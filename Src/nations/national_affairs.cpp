@@ -49,10 +49,6 @@ namespace {
 
 constexpr WORD kAdviserPortrait = 26;
 
-constexpr WORD kFlagInvestedToday = 102;
-constexpr WORD kFlagDevelopedToday = 103;
-constexpr WORD kFlagConscriptedToday = 106;
-
 constexpr WORD kMaxTechnology = 3000;
 
 void plainNotice(HWND parent, const char* text) {
@@ -335,7 +331,8 @@ int showNationalPolicyMenu(HWND parent, int country) {
     desc.flags = static_cast<std::int16_t>(kMenuOwnMargin | 2);
     const int picked = selectMenu(parent, &desc, nullptr);
     if (picked < 0 || picked > 2) return 0;
-    constexpr WORD kDailyFlags[] = {kFlagInvestedToday, kFlagDevelopedToday, kFlagConscriptedToday};
+    constexpr ProgressFlag kDailyFlags[] = {ProgressFlag::InvestedToday, ProgressFlag::DevelopedToday,
+                                            ProgressFlag::ConscriptedToday};
     if (checkOverrideKey() != 1 && checkUDfGlobal(kDailyFlags[picked]) == 1) {
         refuseForToday(parent, sj("１日に１度しか行えません"));
         return 0;
@@ -348,16 +345,16 @@ int showNationalPolicyMenu(HWND parent, int country) {
             return 0;
         }
         if (openPolicyDialog(parent, who, 0) != 0) {
-            setUDfGlobal(kFlagInvestedToday);
+            setUDfGlobal(ProgressFlag::InvestedToday);
             notifyStrListCountry(who);
         }
         return 1;
     }
     if (picked == 1) {
-        if (openPolicyDialog(parent, who, 1) != 0) setUDfGlobal(kFlagDevelopedToday);
+        if (openPolicyDialog(parent, who, 1) != 0) setUDfGlobal(ProgressFlag::DevelopedToday);
         return 1;
     }
-    if (doConscription(parent, who) == 1) setUDfGlobal(kFlagConscriptedToday);
+    if (doConscription(parent, who) == 1) setUDfGlobal(ProgressFlag::ConscriptedToday);
     return 1;
 }
 
@@ -365,13 +362,8 @@ namespace {
 
 // ---- intelligence ----
 
-constexpr WORD kFlagIntelligenceLast = 264;
 constexpr WORD kIntelSpeaker = 29;
-constexpr int kDiscoveryTrigger = 1;
 constexpr BYTE kHiddenBaseBit = 0x08;
-
-// The day's uses are counted in these flags, one a use, in order.
-constexpr WORD kIntelligenceFlags[] = {152, 153, 105, 263};
 
 bool countryInUse(WORD country) {
     return country < getSDnumCountry() && checkCDenter(country) == 1;
@@ -380,7 +372,7 @@ bool countryInUse(WORD country) {
 // A base the story keeps hidden comes to light on its date: status bits cleared (and set), the
 // flag, and the events that follow the discovery.
 struct Discovery {
-    WORD flag;
+    ProgressFlag flag;
     WORD country;
     const char* base;
     BYTE clearBits;
@@ -392,13 +384,14 @@ bool discoveryDue(const Discovery& d, const GameDate& date, int roll) {
         return date.month > month || (date.month == month && date.day > day);
     };
     switch (d.flag) {
-    case 2:
+    case ProgressFlag::LosAlamosFound:
         return date.year > 18 || (date.year == 18 && (date.month == 12 || (after(9, 14) && roll < 25)));
-    case 3:
+    case ProgressFlag::NurembergFound:
         return date.year > 19 ||
                (date.year == 19 &&
-                (date.month >= 9 || ((date.month == 7 || date.month == 8) &&
-                                     (roll < 25 || (checkUDfGlobal(14) == 1 && roll < 60)))));
+                (date.month >= 9 ||
+                 ((date.month == 7 || date.month == 8) &&
+                  (roll < 25 || (checkUDfGlobal(ProgressFlag::NurembergRumoured) == 1 && roll < 60)))));
     default:
         return date.year > 21 ||
                (date.year == 21 && (date.month >= 5 || ((date.month == 3 || date.month == 4) && roll < 25)));
@@ -406,22 +399,23 @@ bool discoveryDue(const Discovery& d, const GameDate& date, int roll) {
 }
 
 constexpr Discovery kDiscoveries[] = {
-    {2, 1, "LAM", kHiddenBaseBit, 0},
-    {3, 3, "NBG", kHiddenBaseBit, 0},
-    {4, 1, "AHG", kHiddenBaseBit | 0x02, 0x01},
+    {ProgressFlag::LosAlamosFound, 1, "LAM", kHiddenBaseBit, 0},
+    {ProgressFlag::NurembergFound, 3, "NBG", kHiddenBaseBit, 0},
+    {ProgressFlag::ArkhangelskFound, 1, "AHG", kHiddenBaseBit | 0x02, 0x01},
 };
 
 // The first discovery due today, made: true when one was.
 bool makeDiscovery(const GameDate& date, int roll) {
     for (const Discovery& d : kDiscoveries) {
         if (checkUDfGlobal(d.flag) == 1 || !countryInUse(d.country)) continue;
-        if (d.flag == 4 && checkUDfGlobal(2) != 1) continue;
+        if (d.flag == ProgressFlag::ArkhangelskFound && checkUDfGlobal(ProgressFlag::LosAlamosFound) != 1)
+            continue;
         if (!discoveryDue(d, date, roll)) continue;
         const WORD base = getEventBaseRef(d.base);
         if (base < getSDnumBase())
             setBDstatus(base, static_cast<BYTE>((getBDstatus(base) & ~d.clearBits) | d.setBits));
         setUDfGlobal(d.flag);
-        runEventsByTrigger(kDiscoveryTrigger);
+        runEventsByTrigger(EventTrigger::Diplomacy);
         return true;
     }
     return false;
@@ -430,9 +424,9 @@ bool makeDiscovery(const GameDate& date, int roll) {
 // The uses left today after this one.
 int usesLeftToday() {
     int left = 0;
-    for (WORD flag :
-         {kIntelligenceFlags[3], kIntelligenceFlags[2], kIntelligenceFlags[1], kIntelligenceFlags[0]}) {
-        if (checkUDfGlobal(flag) == 1) return left;
+    // The day's uses are counted in the first four flags of kIntelligenceUseFlags, one a use.
+    for (std::size_t i = 4; i-- > 0;) {
+        if (checkUDfGlobal(kIntelligenceUseFlags[i]) == 1) return left;
         ++left;
     }
     return left;
@@ -481,7 +475,7 @@ std::string spyOn(WORD target) {
 } // namespace
 
 int doIntelligence(HWND parent) {
-    if (checkOverrideKey() != 1 && checkUDfGlobal(kFlagIntelligenceLast) == 1) {
+    if (checkOverrideKey() != 1 && checkUDfGlobal(ProgressFlag::IntelligenceUse5) == 1) {
         refuseForToday(parent, sj("１日に５度しか行えません"));
         return 0;
     }

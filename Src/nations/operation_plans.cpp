@@ -60,14 +60,6 @@ constexpr BYTE kOpeningDay = 1;
 constexpr int kDateSame = 0;
 constexpr int kDateSameOrEarlier = 5;
 
-constexpr WORD kFlagAdopted = 101;
-constexpr WORD kFlagNoVertra = 98;
-constexpr WORD kStaffFlags[] = {5, 6, 7};
-constexpr WORD kFlagPanamaDone = 16;
-constexpr WORD kFlagLateWar = 2;
-constexpr WORD kFlagNorthRaid = 3;
-constexpr BYTE kWorksKind = 9;
-
 constexpr BYTE kMaxEventLevel = 100;
 
 struct StaffLook {
@@ -75,7 +67,7 @@ struct StaffLook {
     const char* label;    // the objective dialog's proponent line
     const char* menuItem; // the choice menu's item
     WORD portrait;
-    int chance; // of each of flags 5-7 on adoption
+    int chance; // of each plan slot's support on adoption
 };
 constexpr StaffLook kStaffs[kStaffCount] = {
     {"ヴェルトラ会", "ヴェルトラ会提案", " ヴェルトラ会提案", 1, 80},
@@ -91,7 +83,11 @@ void realRestoreMapView() {
     openStrMapView();
     resetStrMapView();
 }
-constexpr OperationPlanCalls kRealCalls = {realProposals, showPortraitMessage, realRestoreMapView};
+constexpr OperationPlanCalls kRealCalls = {
+    .makeOperationProposals = realProposals,
+    .showPortraitMessage = showPortraitMessage,
+    .restoreMapView = realRestoreMapView,
+};
 OperationPlanCalls gCalls = kRealCalls;
 bool gBusy = false;
 const StateReset kStateReset(ResetStage::Values, [] {
@@ -141,10 +137,11 @@ bool firstBuildingStanding(WORD base) {
     return checkBdDbreak(base, 0) != 1;
 }
 
-// A standing, undamaged works (building kind 9).
+// A standing, undamaged special works.
 bool hasWorks(WORD base) {
     for (WORD b = 0; b < kBuildingsPerBase; ++b)
-        if (getBdDkind(base, b) == kWorksKind && checkBdDenter(base, b) == 1 && checkBdDbreak(base, b) != 1)
+        if (getBdDkind(base, b) == BuildingKind::SpecialWorks && checkBdDenter(base, b) == 1 &&
+            checkBdDbreak(base, b) != 1)
             return true;
     return false;
 }
@@ -192,7 +189,7 @@ bool extraHolds(Extra extra, WORD country, WORD base) {
         return owner != 0 && (owner >= getSDnumCountry() || getCDdiplo(owner, country) != kRelationAlliance);
     }
     case Extra::PanamaOpen:
-        return checkUDfGlobal(kFlagPanamaDone) != 1;
+        return checkUDfGlobal(ProgressFlag::PanamaCut) != 1;
     case Extra::FirstBuilding:
         return firstBuildingStanding(base);
     }
@@ -215,8 +212,8 @@ void vertraScript(Proposal& p, WORD country) {
             if (t.code != nullptr) addScripted(p, country, t.code, t.kind, t.extra);
         return;
     }
-    if (checkUDfGlobal(kFlagLateWar) != 1) {
-        if (checkUDfGlobal(kFlagNorthRaid) == 1) {
+    if (checkUDfGlobal(ProgressFlag::LosAlamosFound) != 1) {
+        if (checkUDfGlobal(ProgressFlag::NurembergFound) == 1) {
             const WORD nbg = getEventBaseRef("NBG");
             if (nbg < getSDnumBase() && hasWorks(nbg) && hostileTo(country, getBDnoCountry(nbg)))
                 p.add(D, nbg);
@@ -278,7 +275,7 @@ void drawStaffPanel(int y, BYTE staff, const PlanEntries& entries) {
 }
 
 bool vertraShown() {
-    return checkUDfGlobal(kFlagNoVertra) != 1 && !beforeTheWar();
+    return checkUDfGlobal(ProgressFlag::CommanderDPromoted) != 1 && !beforeTheWar();
 }
 
 void drawProposalScreen(HWND parent, const std::array<PlanEntries, kStaffCount>& proposals) {
@@ -504,15 +501,15 @@ std::array<PlanEntries, kStaffCount> makeStaffProposals(WORD country) {
 }
 
 void adoptOperationProposal(WORD country, BYTE staff, const PlanEntries& entries) {
-    setUDfGlobal(kFlagAdopted);
+    setUDfGlobal(ProgressFlag::OperationAdopted);
     clearUDcoopRequest(country);
-    for (WORD flag : kStaffFlags)
-        resetUDfGlobal(flag);
+    for (WORD slot = 0; slot < kPlanEntryCount; ++slot)
+        resetUDfGlobal(planSupportFlag(slot));
     setCDplan(country, entries.data(), staff);
     const int chance = staff == kStaffVertra ? (getUDphase() == 2 ? kStaffs[staff].chance : 0)
                                              : kStaffs[staff < kStaffCount ? staff : BYTE{kStaffArmy}].chance;
-    for (WORD flag : kStaffFlags)
-        if (getRandomRange(0, 99) < chance) setUDfGlobal(flag);
+    for (WORD slot = 0; slot < kPlanEntryCount; ++slot)
+        if (getRandomRange(0, 99) < chance) setUDfGlobal(planSupportFlag(slot));
     notifyStrListCountry(country);
     notifyStrHq();
 }

@@ -30,7 +30,8 @@ std::array<PlanEntries, kStaffCount> makeStaffProposals(WORD country);
 // The proposal screen: the staffs' panels over the plan room, and the choice menu, which cannot be
 // cancelled; the chosen proposal becomes the country's plan. The map view is left closed.
 void makeOperationProposals(HWND parent, WORD country, int mode);
-// Stores the staff's proposal as the country's plan: flags 101 and 5-7, the cooperation request.
+// Stores the staff's proposal as the country's plan: the adoption's flag and the plan slots'
+// support (planSupportFlag), the cooperation request.
 void adoptOperationProposal(WORD country, BYTE staff, const PlanEntries& entries);
 // The event scripts' look at the player's operation: settles what the day settles and answers 1
 // when every entry left is settled, when no operation runs, or on the day the war opens.

@@ -177,7 +177,7 @@ WORD pickSeaRaidTarget(WORD country) {
     WORD best = kNoPlanTarget;
     DWORD bestValue = kWreckedWorks;
     const WORD majors = std::min<WORD>(getSDnumCountry(), kMajorPowerCount);
-    auto standing = [](WORD base, BYTE kind) {
+    auto standing = [](WORD base, BuildingKind kind) {
         const WORD b = searchBdDkind(base, kind);
         return b >= kNoBuilding || getBdDendurance(base, b) != 0;
     };
@@ -196,8 +196,8 @@ WORD pickSeaRaidTarget(WORD country) {
                 const WORD next = laneNeighbour(base, slot);
                 facesUs = next < getSDnumBase() && getBDnoCountry(next) == country;
             }
-            if (!facesUs || isProtected(base) || !standing(base, kBuildingFactory) ||
-                !standing(base, kBuildingFuelTank))
+            if (!facesUs || isProtected(base) || !standing(base, BuildingKind::Factory) ||
+                !standing(base, BuildingKind::FuelTank))
                 continue;
             DWORD v = withOwner(base, country, [enemy] { return listBDreachableIntact(enemy, 1); });
             if (v >= kWreckedWorks) continue;

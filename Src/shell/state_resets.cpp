@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "shell/registering_module.h"
+
 namespace {
 
 // Filled during static initialisation, in whatever order the linker laid the modules out; the walk
@@ -12,16 +14,10 @@ std::vector<RegisteredReset>& registrations() {
     return all;
 }
 
-// The module's path below Src/ (the whole path for a file elsewhere).
-std::string_view moduleOf(std::string_view file) {
-    const std::size_t src = file.rfind("Src/");
-    return src == std::string_view::npos ? file : file.substr(src + 4);
-}
-
 } // namespace
 
 StateReset::StateReset(ResetStage stage, void (*reset)(), const char* file) {
-    registrations().push_back({moduleOf(file), stage, reset});
+    registrations().push_back({registeringModule(file), stage, reset});
 }
 
 std::vector<RegisteredReset> registeredResets() {

@@ -1,5 +1,7 @@
 #include "shell/weapon_sheets.h"
 
+#include "shell/start_up_hooks.h"
+
 namespace {
 
 HWND noSheet(HWND, WORD, WORD) {
@@ -8,8 +10,14 @@ HWND noSheet(HWND, WORD, WORD) {
 void noDetail(HWND, WORD) {}
 void noTroopDetail(HWND, WORD, WORD) {}
 
-// Set as the program starts (setWeaponSheetOpeners): configuration, which no reset clears.
-WeaponSheetOpeners gWeaponSheetsHook{noSheet, noDetail, noTroopDetail, noTroopDetail};
+// Handed over as the program starts (setWeaponSheetOpeners): configuration, which no reset clears.
+constinit WeaponSheetOpeners gWeaponSheetsHook{
+    .showSheet = noSheet,
+    .openDetail = noDetail,
+    .openDetailOfUnit = noTroopDetail,
+    .openAbilityDetail = noTroopDetail,
+};
+const HookPoint kHookPoint(gWeaponSheetsHook, "setWeaponSheetOpeners");
 
 } // namespace
 

@@ -1,5 +1,5 @@
 // The performance sheets and the weapon detail windows that the lists of every subsystem open. The
-// sheets lie above those lists (flow/weapon_detail.h): they hand their openers over as the program
+// sheets lie above those lists (flow/weapon_detail.h): their openers are handed over as the program
 // starts.
 #pragma once
 

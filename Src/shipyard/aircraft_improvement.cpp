@@ -204,7 +204,11 @@ int gameYesNo(HWND parent, const char* cp932) {
     return confirmYesNo(parent, &ask);
 }
 
-constexpr ImprovePrompts kGamePrompts{gameName, gameNotice, gameYesNo};
+constexpr ImprovePrompts kGamePrompts{
+    .name = gameName,
+    .notice = gameNotice,
+    .yesNo = gameYesNo,
+};
 
 const ImprovePrompts& prompts() {
     return gPrompts != nullptr ? *gPrompts : kGamePrompts;

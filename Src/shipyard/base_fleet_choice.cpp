@@ -41,8 +41,16 @@ void realLoadFuel(HWND window, WORD key, WORD base) {
 }
 
 constexpr BaseFleetCalls kRealCalls{
-    selectFleetsAtBase,     realRepairOrRefit,   realLoadFuel,      selectFleetRepair,  enterCorpsRepair,
-    runFleetOrganizeDialog, refreshSupplyDialog, notifyStrListBase, notifyStrListFleet, resetStrMapView,
+    .selectFleetsAtBase = selectFleetsAtBase,
+    .repairOrRefit = realRepairOrRefit,
+    .loadFuel = realLoadFuel,
+    .repairFleet = selectFleetRepair,
+    .repairSquadron = enterCorpsRepair,
+    .organize = runFleetOrganizeDialog,
+    .refreshSupply = refreshSupplyDialog,
+    .notifyListBase = notifyStrListBase,
+    .notifyListFleet = notifyStrListFleet,
+    .resetMapView = resetStrMapView,
 };
 BaseFleetCalls gCalls = kRealCalls;
 const StateReset kStateReset(ResetStage::Values, [] { gCalls = kRealCalls; });

@@ -313,9 +313,9 @@ SupplyButtons supplyButtonRules(WORD base, bool detailsVisible) {
     const BYTE owner = getBDnoCountry(base);
     const WORD home = getCDnoBase(0);
     if (owner == 0 && checkBDrouteEnter(0, home, base) != 1) b.stockpile = false;
-    const WORD tank = searchBdDkind(base, kBuildingFuelTank);
+    const WORD tank = searchBdDkind(base, BuildingKind::FuelTank);
     if (tank != kNoBuilding && checkBdDbreak(base, tank) == 1) b.stockpile = false;
-    if (searchBdDkind(base, kBuildingPort) == kNoBuilding) {
+    if (searchBdDkind(base, BuildingKind::Port) == kNoBuilding) {
         b.ships = b.transports = false;
     } else if (owner != 0 && checkOverrideKey() == 0) {
         b.transports = false;

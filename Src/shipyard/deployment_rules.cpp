@@ -312,7 +312,7 @@ std::vector<WORD> buildableShipTypes(WORD country, BYTE kind) {
         return type < kUnitTypeCount ? std::vector<WORD>{type} : std::vector<WORD>{};
     }
     // While the home fleet is withheld the player's own base types are not offered.
-    const bool hideBase = checkUDfGlobal(kPhase3Flag) != 0;
+    const bool hideBase = checkUDfGlobal(ProgressFlag::Phase3) != 0;
     std::vector<WORD> types;
     for (WORD t = 0; t < kUnitTypeCount; ++t) {
         if (getUDtype(t) != kind || !usableOwnType(country, t) || checkUDevolution(t) != 1) continue;

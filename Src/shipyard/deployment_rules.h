@@ -89,7 +89,7 @@ int freeShipLine(WORD country);
 // The ship kinds (128-145) and then the submarine kinds (32-38) the country makes a usable type of.
 std::vector<BYTE> constructionKinds(WORD country);
 // What the construction page offers of a kind: the country's transport type for kind 144, else
-// the country's buildable types of the kind (with progress flag 146 no maker-less base type).
+// the country's buildable types of the kind (in phase 3 no maker-less base type).
 std::vector<WORD> buildableShipTypes(WORD country, BYTE kind);
 enum class ShipOrder { Placed, NoLine, NoPoints, NoIndustry, Nothing };
 // Whether one ship of the type can be paid for on a free line now (Placed when it can).

@@ -134,7 +134,7 @@ WORD realList(HWND window, BYTE listAll) {
     return listAll != 0 ? runReferenceShipList(window) : runDeleteShipList(window);
 }
 
-constexpr DesignModeDialogs kRealDialogs{realName, realList};
+constexpr DesignModeDialogs kRealDialogs{.name = realName, .list = realList};
 DesignModeDialogs gDialogs = kRealDialogs;
 
 const StateReset kStateReset(ResetStage::Values, [] {

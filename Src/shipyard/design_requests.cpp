@@ -56,7 +56,7 @@ int realAsk(HWND parent, DesignRequestWindow& request);
 void realSay(HWND parent, int speaker, const char* text) {
     showPortraitMessage(parent, speaker, text);
 }
-constexpr DesignRequestDialogs kRealDialogs{realAsk, realSay};
+constexpr DesignRequestDialogs kRealDialogs{.ask = realAsk, .say = realSay};
 DesignRequestDialogs gDialogs = kRealDialogs;
 
 const StateReset kStateReset(ResetStage::Values, [] {
@@ -284,8 +284,8 @@ void rewardDesignRequest(DesignRequirement& request) {
     }
     gDialogs.say(parent, judge,
                  sj("「日本の艦船設計能力を高く評価していたのだが、見当違いだったようだな。」"));
-    setUDfGlobal(kFlagRequestsEnded);
-    for (const WORD flag : kRequestSetFlags)
+    setUDfGlobal(ProgressFlag::RequestsEnded);
+    for (const ProgressFlag flag : kRequestSetFlags)
         setUDfGlobal(flag);
 }
 

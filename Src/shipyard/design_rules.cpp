@@ -54,7 +54,12 @@ long realNumber(const char* prompt, long most, long initial) {
     return inputNumber(mainWindow(), &desc, prompt, 1);
 }
 
-constexpr DesignPrompts kRealPrompts{realNotice, realYesNo, realMenu, realNumber};
+constexpr DesignPrompts kRealPrompts{
+    .notice = realNotice,
+    .yesNo = realYesNo,
+    .menu = realMenu,
+    .number = realNumber,
+};
 DesignPrompts gPrompts = kRealPrompts;
 const StateReset kStateReset(ResetStage::Values, [] { gPrompts = kRealPrompts; });
 

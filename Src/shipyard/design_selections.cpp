@@ -166,7 +166,7 @@ int chooseValue(const PartCode& code, WORD field, std::span<const DesignMenuRow>
 // The gun's menus: calibre, mount, barrel, each stepping back to the one before when left.
 bool chooseGun(PartCode& code) {
     const std::vector<DesignMenuRow> calibres = rowsOf(kGunCalibreRows);
-    const bool bigGun = checkUDfGlobal(1) != 0 || checkOverrideKey() != 0;
+    const bool bigGun = checkUDfGlobal(ProgressFlag::Gun80cmOpen) != 0 || checkOverrideKey() != 0;
     int step = 0;
     while (step >= 0 && step < 3) {
         int value = -1;

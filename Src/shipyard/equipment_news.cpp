@@ -158,7 +158,6 @@ LONG BuildableNoticeWindow::onLButtonDown(WindowMessage&) {
     return 1;
 }
 
-LONG BuildableNoticeWindow::onCommand(WindowMessage& msg) {
-    if (getCmdId(msg) == IDOK || getCmdId(msg) == IDCANCEL) closeWindow(*this, 1);
-    return 1;
+void BuildableNoticeWindow::acknowledge() {
+    closeWindow(*this, 1);
 }

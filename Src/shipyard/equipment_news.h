@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "Class/buttonless_notice.h"
 #include "Class/window_object.h"
 #include "platform/win/types.h"
 
@@ -10,7 +11,7 @@
 void showBuildableNotice(HWND window, WORD type);
 
 // The notice window of a unit type that has become buildable, run with the type's picture.
-class BuildableNoticeWindow : public WindowObject {
+class BuildableNoticeWindow : public ButtonlessNotice<WindowObject> {
   public:
     explicit BuildableNoticeWindow(WORD type) : type_(type) {}
 
@@ -21,8 +22,9 @@ class BuildableNoticeWindow : public WindowObject {
     LONG onInitDialog(WindowMessage& msg) override;
     LONG onPaint(WindowMessage& msg) override;
     LONG onLButtonDown(WindowMessage& msg) override;
-    // Return, Space and Escape close it as a click does.
-    LONG onCommand(WindowMessage& msg) override;
+
+  protected:
+    void acknowledge() override;
 
   private:
     WORD type_;

@@ -316,8 +316,14 @@ BYTE gameRefitMenu(HWND window, WORD country, WORD troop, WORD* rocket) {
     }
 }
 
-constexpr RepairCalls kGameCalls{gamePickSquadron, gamePickShip, runRepairSectionDialog,
-                                 gameRefitMenu,    gameYesNo,    gameNotice};
+constexpr RepairCalls kGameCalls{
+    .pickSquadron = gamePickSquadron,
+    .pickShip = gamePickShip,
+    .sections = runRepairSectionDialog,
+    .refitMenu = gameRefitMenu,
+    .yesNo = gameYesNo,
+    .notice = gameNotice,
+};
 RepairCalls gCalls = kGameCalls;
 
 // ---- dialog 191 ----

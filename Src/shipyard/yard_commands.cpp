@@ -30,7 +30,6 @@ namespace {
 constexpr std::int16_t kDesignMenuX = 360;
 constexpr std::int16_t kDesignMenuY = kCommandBarHeight;
 constexpr int kDesignMusicTrack = 7;
-constexpr WORD kFlagAircraftImproved = 107;
 
 void showCommandNotice(HWND window, const char* text) {
     NoticeDesc notice{-1, -1, 0, sj(text), kDialogText, kDialogPanel, 1};
@@ -61,7 +60,7 @@ int openProductionMenu(HWND window, int country) {
     menu.mask = mask;
     const int chosen = selectMenu(window, &menu, nullptr);
     if (chosen < 0) return 0;
-    if (checkUDfGlobal(92) == 0) playCDTrack(7, 0);
+    if (checkUDfGlobal(ProgressFlag::Finale) == 0) playCDTrack(7, 0);
     switch (chosen) {
     case 0:
         openShipDeployDialog(window, country);
@@ -82,7 +81,7 @@ void runDeployCommand(HWND window) {
         if (selectCountry(window, 224, 32, &country) != 1) return;
         if (country < 0 || country >= kMajorPowerCount) return;
     }
-    if (openProductionMenu(window, country) == 1 && checkUDfGlobal(92) == 0)
+    if (openProductionMenu(window, country) == 1 && checkUDfGlobal(ProgressFlag::Finale) == 0)
         playCDTrack(static_cast<int>(getStrMapMusicTrack()), 0);
 }
 void runDesignCommand(HWND window) {
@@ -99,27 +98,28 @@ void runDesignCommand(HWND window) {
     menu.items = items.c_str();
     const int chosen = selectMenu(window, &menu, nullptr);
     if (chosen == 0) {
-        if (checkUDfGlobal(kFlagShipDesigned) != 0) {
+        if (checkUDfGlobal(ProgressFlag::ShipDesigned) != 0) {
             showCommandNotice(window, "１日に１度しか行えません");
         } else if (getCDcPoint(0) < kDesignCost) {
             showCommandNotice(window, "艦船設計には国力Ｐが５０必要です");
         } else {
-            if (checkUDfGlobal(kFlagFinale) == 0) playCDTrack(kDesignMusicTrack, 0);
-            // The points are paid and flag 108 set only when a design comes back.
+            if (checkUDfGlobal(ProgressFlag::Finale) == 0) playCDTrack(kDesignMusicTrack, 0);
+            // The points are paid and the day's design marked only when a design comes back.
             enableStrategicMenu(1);
             postModeChange(3, kMsgDesignDone);
         }
     } else if (chosen == 1) {
-        if (checkUDfGlobal(kFlagAircraftImproved) != 0) {
+        if (checkUDfGlobal(ProgressFlag::AircraftImprovedToday) != 0) {
             showCommandNotice(window, "１日に１度しか行えません");
             return;
         }
-        if (checkUDfGlobal(kFlagFinale) == 0) playCDTrack(kDesignMusicTrack, 0);
+        if (checkUDfGlobal(ProgressFlag::Finale) == 0) playCDTrack(kDesignMusicTrack, 0);
         if (openImproveAircraft(window) == 1) {
             notifyStrListCountry(0);
-            setUDfGlobal(kFlagAircraftImproved);
+            setUDfGlobal(ProgressFlag::AircraftImprovedToday);
         }
-        if (checkUDfGlobal(kFlagFinale) == 0) playCDTrack(static_cast<int>(getStrMapMusicTrack()), 0);
+        if (checkUDfGlobal(ProgressFlag::Finale) == 0)
+            playCDTrack(static_cast<int>(getStrMapMusicTrack()), 0);
         openStrMapView();
         resetStrMapView();
     }

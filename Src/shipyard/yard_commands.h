@@ -4,8 +4,6 @@
 
 #include "platform/win/types.h"
 
-inline constexpr WORD kCmdStrDeploy = 119;
-
 // A ship design costs the player this many c-points.
 inline constexpr DWORD kDesignCost = 50;
 
@@ -13,9 +11,9 @@ inline constexpr DWORD kDesignCost = 50;
 // deployment dialog; 1 when a dialog ran, 0 when the menu was cancelled.
 int openProductionMenu(HWND window, int country);
 
-// Command 119: the production menu of country 0, or with the developer key of a major power picked
-// from the country list; the map music comes back when a deployment dialog ran.
+// The bar's kCmdStrDeploy: the production menu of country 0, or with the developer key of a major power
+// picked from the country list; the map music comes back when a deployment dialog ran.
 void runDeployCommand(HWND window);
 
-// Command 120 of the order phase: ship design or aircraft improvement.
+// The bar's kCmdStrDesign in the order phase: ship design or aircraft improvement.
 void runDesignCommand(HWND window);

@@ -65,7 +65,7 @@ void formAirGroups(WORD country, WORD home, std::vector<WORD>& types, int want) 
     }
 }
 
-bool airfieldStands(WORD base, BYTE kind) {
+bool airfieldStands(WORD base, BuildingKind kind) {
     const WORD b = searchBdDkind(base, kind);
     return b != kNoBuilding && checkBdDbreak(base, b) == 0;
 }
@@ -215,8 +215,8 @@ void buildUpCompArmy(WORD country) {
     std::array<std::vector<WORD>, 2> types;
     for (WORD type : availableAirTypes(country, [](WORD t) { return isAircraftKind(getUDtype(t)); }))
         types[getUDairKind(type) == 1 ? 1 : 0].push_back(type);
-    if (!airfieldStands(home, 1)) types[0].clear();
-    if (!airfieldStands(home, 2)) types[1].clear();
+    if (!airfieldStands(home, BuildingKind::Airfield)) types[0].clear();
+    if (!airfieldStands(home, BuildingKind::Port)) types[1].clear();
     formAirGroups(country, home, types[0], want[0]);
     formAirGroups(country, home, types[1], want[1]);
 

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr WORD kPanamaClosedFlag = 137;
 constexpr BYTE kThinkingLegs = 0x80;
 
 WORD baseCount() {
@@ -83,7 +82,8 @@ int searchSea(WORD country, WORD start, WORD destination, std::span<NetworkEntry
     found = -1;
     if (out.empty() || start >= baseCount()) return 0;
     const CountrySet friendly = alliesOf(country, true);
-    const WORD closed = checkUDfGlobal(kPanamaClosedFlag) == 1 ? getEventBaseRef("PNM") : kNetworkCapacity;
+    const WORD closed =
+        checkUDfGlobal(ProgressFlag::PanamaClosed) == 1 ? getEventBaseRef("PNM") : kNetworkCapacity;
     Visits visits(country);
     out[0] = {static_cast<BYTE>(start), 0, 0};
     visits.visit(start);

@@ -43,7 +43,7 @@ int listBDborder(WORD country, std::span<BYTE> out, int allies, int graph);
 
 // The bases a country's ships can reach from the start base over its own and its allies' ports,
 // by increasing depth. A base where ships cannot stay, another country's secret base and, while
-// progress flag 137 is set, the base "PNM" are never entered. The number of entries written.
+// the canal is closed (PanamaClosed), the base "PNM" are never entered. The number of entries written.
 int listBDseaNetwork(WORD country, WORD start, std::span<NetworkEntry> out);
 
 // The shortest sea route from start to destination through friendly ports; the destination itself

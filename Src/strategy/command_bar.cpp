@@ -45,38 +45,30 @@ struct BarButton {
 
 // In bar order: the k-th button shows picture k of bitmap 211.
 constexpr std::array<BarButton, kCommandBarButtons> kButtons = {{
-    {107, "視野", kBattle, kBattle, false},
-    {150, "全体", kBattle, kBattle, false},
-    {151, "リスト", kBattle, kBattle, false},
-    {111, "施設", kBattle, modes({0}), true},
-    {109, "航空", kBattle, modes({0}), false},
-    {152, "降伏", kBattle, kBattle, true},
-    {114, "再開", kBattle, kBattle, false},
-    {153, nullptr, 0, 0, false},
-    {123, "全体", modes({1}), modes({1}), true},
-    {124, "決定", modes({1}), modes({1}), false},
-    {115, "全体", kMapPhases, kMapPhases, false},
-    {116, "リスト", kMapPhases, kMapPhases, true},
-    {121, "政策", kMapPhases, kMapOrders, false},
-    {143, "人事", kMapPhases, kMapOrders, false},
-    {117, "作戦", kMapPhases, kMapOrders, false},
-    {118, "外交", kMapPhases, kMapOrders, false},
-    {144, "諜報", kMapPhases, kMapOrders, true},
-    {120, "開発", kMapPhases, kMapOrders, false},
-    {119, "生産", kMapPhases, kMapOrders, true},
-    {122, "更新", modes({2, 4, 8, 9}), modes({2, 4}), false},
-    {154, nullptr, modes({6, 7}), modes({6, 7}), false},
-    {136, "全体", modes({5}), modes({5}), false},
+    {kCmdTacScale, "視野", kBattle, kBattle, false},
+    {kCmdTacHq2, "全体", kBattle, kBattle, false},
+    {kCmdTacList, "リスト", kBattle, kBattle, false},
+    {kCmdTacFacilities, "施設", kBattle, modes({0}), true},
+    {kCmdTacTroop, "航空", kBattle, modes({0}), false},
+    {kCmdTacSurrender, "降伏", kBattle, kBattle, true},
+    {kCmdTacResume, "再開", kBattle, kBattle, false},
+    {kCmdTacPause, nullptr, 0, 0, false},
+    {kCmdTargetHq, "全体", modes({1}), modes({1}), true},
+    {kCmdTargetDecide, "決定", modes({1}), modes({1}), false},
+    {kCmdStrMapHq, "全体", kMapPhases, kMapPhases, false},
+    {kCmdStrMapList, "リスト", kMapPhases, kMapPhases, true},
+    {kCmdStrPolicy, "政策", kMapPhases, kMapOrders, false},
+    {kCmdStrPersonnel, "人事", kMapPhases, kMapOrders, false},
+    {kCmdStrOperations, "作戦", kMapPhases, kMapOrders, false},
+    {kCmdStrDiplomacy, "外交", kMapPhases, kMapOrders, false},
+    {kCmdStrIntelligence, "諜報", kMapPhases, kMapOrders, true},
+    {kCmdStrDesign, "開発", kMapPhases, kMapOrders, false},
+    {kCmdStrDeploy, "生産", kMapPhases, kMapOrders, true},
+    {kCmdStrResume, "更新", modes({2, 4, 8, 9}), modes({2, 4}), false},
+    {kCmdStrEndTurn, nullptr, modes({6, 7}), modes({6, 7}), false},
+    {kCmdScoutHq, "全体", modes({5}), modes({5}), false},
 }};
 
-constexpr int kResume = 114;
-constexpr int kPause = 153;
-constexpr int kUpdate = 122;
-constexpr int kEndTurn = 154;
-constexpr int kAir = 109;
-constexpr int kOperations = 117;
-constexpr int kFacilities = 111;
-constexpr int kSurrender = 152;
 constexpr int kBarBitmap = 211;
 constexpr int kImageWidth = 32;
 constexpr int kImageHeight = 16;
@@ -172,7 +164,7 @@ bool beforeWarOpens() {
 // The two buttons of a pair share one place on the bar. Outside the phase-by-phase turn, `which`
 // 1 shows the first and hides the second (0 the other way) and the floating button follows; turn by
 // phase, only the second is enabled or (which 1) disabled.
-// A running battle can be paused only through the floating button (153 is on no bar mode), so the
+// A running battle can be paused only through the floating button (its pause is on no bar mode), so the
 // battle's pair swaps this way under every setting.
 void swapPair(int first, int second, int which, bool everySetting = false) {
     if (gBar == nullptr) return;
@@ -234,18 +226,19 @@ void refreshCommandBar(int mode) {
     const WORD bit = static_cast<WORD>(mode >= 0 && mode < 16 ? 1u << mode : 0);
     // Each button's state is worked out whole and set once: a button enabled and then disabled
     // again would repaint the bar for nothing.
-    const bool noAir = (mode == 0 && !playerHasTroopsToEnter()) || checkUDfGlobal(kFlagShipTest);
+    const bool noAir = (mode == 0 && !playerHasTroopsToEnter()) || checkUDfGlobal(ProgressFlag::ShipTest);
     const bool noOperations = mode == 2 && beforeWarOpens();
-    const bool noBattleCommands = checkUDfGlobal(kFlagShipTest);
+    const bool noBattleCommands = checkUDfGlobal(ProgressFlag::ShipTest);
     int floating = 0;
     for (const BarButton& b : kButtons) {
         const bool shown = (b.shown & bit) != 0;
         bool enabled = shown && (b.enabled & bit) != 0;
-        if ((b.id == kAir && noAir) || (b.id == kOperations && noOperations) ||
-            ((b.id == kFacilities || b.id == kSurrender) && noBattleCommands))
+        if ((b.id == kCmdTacTroop && noAir) || (b.id == kCmdStrOperations && noOperations) ||
+            ((b.id == kCmdTacFacilities || b.id == kCmdTacSurrender) && noBattleCommands))
             enabled = false;
         setButton(b.id, shown, enabled);
-        if (shown && (b.id == kResume || b.id == kPause || b.id == kUpdate || b.id == kEndTurn))
+        if (shown && (b.id == kCmdTacResume || b.id == kCmdTacPause || b.id == kCmdStrResume ||
+                      b.id == kCmdStrEndTurn))
             floating = b.id;
     }
     UpdateWindow(gBar);
@@ -284,11 +277,11 @@ void resizeCommandBar() {
 }
 
 void swapBarButtonsA(int which) {
-    swapPair(kEndTurn, kUpdate, which);
+    swapPair(kCmdStrEndTurn, kCmdStrResume, which);
 }
 
 void swapBarButtonsB(int which) {
-    swapPair(kResume, kPause, which, true);
+    swapPair(kCmdTacResume, kCmdTacPause, which, true);
 }
 
 void enableCommandBar(int flag) {
@@ -305,7 +298,7 @@ LRESULT floatButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         // The update and end-of-turn buttons share one place on the bar, the resume and pause
         // buttons another: the end-of-turn button floats where the update button does, not over the
         // diplomacy and intelligence buttons.
-        const bool updatePlace = gFloatCommand == kUpdate || gFloatCommand == kEndTurn;
+        const bool updatePlace = gFloatCommand == kCmdStrResume || gFloatCommand == kCmdStrEndTurn;
         POINT at{updatePlace ? 398 : 250, 4};
         ClientToScreen(mainWindow(), &at);
         MoveWindow(window, at.x, at.y, kFloatWidth, kFloatHeight, TRUE);

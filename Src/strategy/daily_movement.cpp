@@ -268,7 +268,8 @@ void noteWelcome(WORD base) {
     if ((base == getEventBaseRef("KIL") || base == getEventBaseRef("WHH")) && owner == 3)
         gPortWelcome |= kWelcomeGermany;
     if (base == getEventBaseRef("BSL") && owner == 2 && atWarWithGermany()) gPortWelcome |= kWelcomeBritain;
-    if (base == getEventBaseRef("HKN") && owner == 2 && checkUDfGlobal(38) == 1 && atWarWithGermany())
+    if (base == getEventBaseRef("HKN") && owner == 2 && checkUDfGlobal(ProgressFlag::HongKongWelcome) == 1 &&
+        atWarWithGermany())
         gPortWelcome |= kWelcomeBritain;
     if (base == getEventBaseRef("NYK") && owner == 1 && atWarWithGermany()) gPortWelcome |= kWelcomeAmerica;
 }
@@ -660,9 +661,9 @@ DWORD listBDreachableIntact(WORD country, int mode) {
     DWORD total = 0;
     for (int i = 0; i < count; ++i) {
         const BYTE base = reached[static_cast<std::size_t>(i)];
-        for (BYTE kind : {BYTE{7}, BYTE{10}}) {
+        for (BuildingKind kind : {BuildingKind::Factory, BuildingKind::FuelTank}) {
             const WORD b = searchBdDkind(base, kind);
-            if (b < 8 && getBdDendurance(base, b) == 0) return kWreckedWorks;
+            if (b < kNoBuilding && getBdDendurance(base, b) == 0) return kWreckedWorks;
         }
         total += getBDpoint(base);
     }

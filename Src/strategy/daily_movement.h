@@ -40,8 +40,8 @@ BYTE getPortWelcomeFlags();
 void trainMovingUnits();
 
 // The production points of the bases the country reaches over its road network (the player's own
-// bases only), or 0x0FFFFFFF as soon as one of them has a wrecked factory (kind 7) or fuel tank
-// (kind 10). The planners' nearest-kind search is this one.
+// bases only), or 0x0FFFFFFF as soon as one of them has a wrecked factory or fuel tank. The
+// planners' nearest-kind search is this one.
 inline constexpr DWORD kWreckedWorks = 0x0FFFFFFF;
 DWORD listBDreachableIntact(WORD country, int mode);
 

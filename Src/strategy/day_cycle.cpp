@@ -2,15 +2,14 @@
 
 #include "shell/state_resets.h"
 
+namespace {
+
 BYTE gPauseFlag = 0;
 BYTE gDayTimerRunning = 0;
 BYTE gStrEnding = 0;
 BYTE gStrRestoring = 0;
 BYTE gStrMinimizing = 0;
 DWORD gNewGameFlag = 0;
-
-namespace {
-
 const StateReset kStateReset(ResetStage::Values, [] {
     gPauseFlag = 0;
     gDayTimerRunning = 0;
@@ -26,8 +25,16 @@ BYTE getStrPauseFlag() {
     return gPauseFlag;
 }
 
+void setStrPauseFlag(BYTE flag) {
+    gPauseFlag = flag;
+}
+
 BYTE getDayTimerRunning() {
     return gDayTimerRunning;
+}
+
+void setDayTimerRunning() {
+    gDayTimerRunning = 1;
 }
 
 void clearDayTimerRunning() {
@@ -36,6 +43,10 @@ void clearDayTimerRunning() {
 
 BYTE getStrEnding() {
     return gStrEnding;
+}
+
+void setStrEnding(BYTE flag) {
+    gStrEnding = flag;
 }
 
 BYTE getStrRestoring() {

@@ -14,21 +14,18 @@ inline constexpr UINT kMsgMapBaseWindow = WM_USER + 64;
 inline constexpr UINT kMsgMapFleetWindow = WM_USER + 65;
 inline constexpr UINT kMsgMapSquadronWindow = WM_USER + 66;
 
-// The state itself, written by the strategic mode.
-extern BYTE gPauseFlag;
-extern BYTE gDayTimerRunning;
-extern BYTE gStrEnding;
-extern BYTE gStrRestoring;
-extern BYTE gStrMinimizing;
-extern DWORD gNewGameFlag;
+// The state itself, kept by this module and reached only through these; all of it is 0 at start-up.
 
 // 1 while the cycle waits for the player.
 BYTE getStrPauseFlag();
+void setStrPauseFlag(BYTE flag);
 // 1 while timer 5 runs for the cycle; openStrMapView forgets it.
 BYTE getDayTimerRunning();
+void setDayTimerRunning();
 void clearDayTimerRunning();
 // 1 while the end-of-game sequence runs.
 BYTE getStrEnding();
+void setStrEnding(BYTE flag);
 BYTE getStrRestoring();
 void setStrRestoring(BYTE flag);
 BYTE getStrMinimizing();

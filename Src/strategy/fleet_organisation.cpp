@@ -21,14 +21,17 @@
 #include "data/troop_status.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
+#include "shell/start_up_hooks.h"
 #include "strategy/unit_moves.h"
 
 namespace {
 
 constexpr BYTE kFleetMoveState = 3; // close up on the new flagship
 
-// Set as the program starts (setFleetCloseUp): configuration, which no reset clears.
-void (*gFleetCloseUpHook)(WORD country, WORD fleet, int mode) = nullptr;
+// Handed over as the program starts (setFleetCloseUp): configuration, which no reset clears.
+using FleetCloseUp = void (*)(WORD country, WORD fleet, int mode);
+constinit FleetCloseUp gFleetCloseUpHook = nullptr;
+const HookPoint kHookPoint(gFleetCloseUpHook, "setFleetCloseUp");
 
 // Squadrons and fleets exist for the major powers the scenario plays.
 bool powerOk(WORD country, std::string_view operation) {

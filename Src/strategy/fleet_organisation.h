@@ -78,6 +78,6 @@ int recalcCorpsData(WORD country, WORD corps);
 int checkFleetNameFree(WORD country, WORD fleet, const char* name);
 
 // In a battle a fleet whose flagship squadron is dropped closes up on the next one at once. The
-// battle's movement lies above these rules (tactics/tactical_movement.h): it hands its step
-// (country, fleet, mode 1) over as the program starts.
+// battle's movement lies above these rules (tactics/tactical_movement.h): its step (country, fleet,
+// mode 1) is handed over as the program starts.
 void setFleetCloseUp(void (*closeUp)(WORD country, WORD fleet, int mode));

@@ -41,9 +41,9 @@ void resetRepairRuleTable() {
     gRules = kBuiltInRules.data();
 }
 
-int searchRepairRule(WORD kind) {
+int searchRepairRule(BuildingKind kind) {
     for (int row = 0; row < kRepairRuleRows; ++row)
-        if (gRules[row].kind == kind) return row;
+        if (gRules[row].kind == kindByte(kind)) return row;
     return kNoRepairRule;
 }
 

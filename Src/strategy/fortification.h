@@ -6,10 +6,11 @@
 
 #include <cstdint>
 
+#include "data/base_table.h"
 #include "platform/win/types.h"
 
-// One rule per building kind: the chance in percent of an order by the building's endurance band
-// (maximum endurance / 2500), and the range of the order's size in steps of 250 points.
+// One rule per building kind (its byte in kind): the chance in percent of an order by the building's
+// endurance band (maximum endurance / 2500), and the range of the order's size in steps of 250 points.
 struct RepairRule {
     WORD kind;
     BYTE chance[10];
@@ -19,7 +20,7 @@ struct RepairRule {
 };
 static_assert(sizeof(RepairRule) == 16);
 
-inline constexpr int kRepairRuleRows = 13;
+inline constexpr int kRepairRuleRows = static_cast<int>(kBuildingKindCount);
 // searchRepairRule's answer for a kind without a row.
 inline constexpr int kNoRepairRule = kRepairRuleRows;
 inline constexpr int kRepairBandWidth = 2500;
@@ -43,7 +44,7 @@ int checkBDfortifying(WORD base);
 
 // The rule table in use: the row of a kind (kNoRepairRule for none) and the row's fields; a row or
 // band out of range gives 0.
-int searchRepairRule(WORD kind);
+int searchRepairRule(BuildingKind kind);
 int getRepairRuleChance(int row, int band);
 int getRepairRuleMin(int row);
 int getRepairRuleMax(int row);

@@ -115,7 +115,7 @@ void realNotice(HWND window, const char* text) {
     showNotice(window, &notice);
 }
 
-constexpr LaneEditorCalls kRealCalls{realChooseSlot, realNotice};
+constexpr LaneEditorCalls kRealCalls{.chooseSlot = realChooseSlot, .notice = realNotice};
 LaneEditorCalls gCalls = kRealCalls;
 const StateReset kStateReset(ResetStage::Values, [] { resetLaneEditor(); });
 

@@ -19,6 +19,7 @@
 #include "shell/palette.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 #include "shell/wait_ticks.h"
 #include "shell/window_placement.h"
@@ -30,8 +31,10 @@ BYTE gMapHold = 0;
 
 namespace {
 
-// Set as the program starts (setTacMapPainter): configuration, which no reset clears.
-void (*gTacMapPainterHook)(int flag) = nullptr;
+// Handed over as the program starts (setTacMapPainter): configuration, which no reset clears.
+using TacMapPainter = void (*)(int flag);
+constinit TacMapPainter gTacMapPainterHook = nullptr;
+const HookPoint kHookPoint(gTacMapPainterHook, "setTacMapPainter");
 
 constexpr int kTacMaxUnit = 511;
 constexpr int kCursorSide = 16;

@@ -117,5 +117,5 @@ HWND getMouseCapture();
 void releaseMouseCapture();
 
 // The tactical view's painter (drawTacMap), which the tactical moves repaint with after a scroll,
-// lies above this module (tactics/tactical_painter.h): it hands itself over as the program starts.
+// lies above this module (tactics/tactical_painter.h): it is handed over as the program starts.
 void setTacMapPainter(void (*paint)(int flag));

@@ -77,8 +77,14 @@ int realYesNo(HWND window, const char* question) {
 }
 
 constexpr MapOrderPrompts kRealPrompts{
-    realNotice,           realAskBerth,     selectDayNightBattle, realYesNo,
-    confirmStayTroopRisk, pickMapCandidate, listAirMoveTargets,   listAirAttackTargets,
+    .notice = realNotice,
+    .askBerth = realAskBerth,
+    .dayOrNight = selectDayNightBattle,
+    .yesNo = realYesNo,
+    .stayRisk = confirmStayTroopRisk,
+    .pickCandidate = pickMapCandidate,
+    .airMoveTargets = listAirMoveTargets,
+    .airAttackTargets = listAirAttackTargets,
 };
 MapOrderPrompts gPrompts = kRealPrompts;
 const StateReset kStateReset(ResetStage::Values, [] { resetMapOrderState(); });
@@ -515,7 +521,7 @@ void checkAttackOrder(int x, int y, WORD country, WORD unit, DWORD point, DWORD 
         notice("師団を目標にはできません");
         return;
     }
-    if (t.kind == kSelBase && searchBdDkind(t.index, 2) == 8) {
+    if (t.kind == kSelBase && searchBdDkind(t.index, BuildingKind::Port) == kNoBuilding) {
         notice("内陸部の基地には攻撃できません");
         return;
     }
@@ -542,12 +548,13 @@ void checkAirMoveOrder(int x, int y, WORD country, WORD unit, DWORD point, DWORD
     DWORD destination = 0;
     const bool toBase = dc == kCandidateBase;
     if (toBase) {
-        const BYTE facility = airKind == 1 || selectionHoldsSeaplane() ? 2 : 1;
-        if (searchBdDkind(di, facility) == 8) {
+        const BuildingKind facility =
+            airKind == 1 || selectionHoldsSeaplane() ? BuildingKind::Port : BuildingKind::Airfield;
+        if (searchBdDkind(di, facility) == kNoBuilding) {
             notice("収容できる施設がありません");
             return;
         }
-        const BYTE usable = facility == 2 ? checkEnablePort(di) : checkEnableAirport(di);
+        const BYTE usable = facility == BuildingKind::Port ? checkEnablePort(di) : checkEnableAirport(di);
         if (usable == 0) {
             notice(airKind == 1 ? "港湾が破壊されている為移動できません"
                                 : "飛行場が破壊されている為移動できません");
@@ -735,8 +742,8 @@ int confirmAttackOnNeutral(WORD a, WORD b, WORD unit, DWORD code) {
         withdrawStayTroops(b, a, 1);
     }
     if (a == 0) {
-        setUDfGlobal(static_cast<WORD>(109 + b));
-        if (b < 5) setUDfGlobal(static_cast<WORD>(b == 4 ? 148 : 133 + b));
+        setUDfGlobal(warDeclaredFlag(b));
+        if (b < 5) setUDfGlobal(offensiveRequestFlag(b));
     }
     setCDdiplo(a, b, kRelationWar);
     setCDdiplo(b, a, kRelationWar);
@@ -754,8 +761,8 @@ int confirmAttackOnNeutral(WORD a, WORD b, WORD unit, DWORD code) {
     }
     const WORD special = getEventBaseRef("HWI");
     const bool specialBase = (code & kSelBase) != 0 && (code & 0xFFFF) == special && special != kNoBaseRef;
-    if (specialBase && getBDnoCountry(special) == 1 && checkUDfGlobal(97) == 0) {
-        setUDfGlobal(97);
+    if (specialBase && getBDnoCountry(special) == 1 && checkUDfGlobal(ProgressFlag::AmericaRoused) == 0) {
+        setUDfGlobal(ProgressFlag::AmericaRoused);
         setCDmPoint(1, 99);
         showPortraitMessage(mainWindow(), 8,
                             sj("我々は日本の卑劣な行為を許す訳にはいかない。全力をもって日本を叩くのだ！！"));

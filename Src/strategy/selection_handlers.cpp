@@ -38,7 +38,7 @@ int realYesNo(HWND window, const char* question) {
     return confirmYesNo(window, &ask);
 }
 
-constexpr SelectionCalls kRealCalls{realYesNo, resetStrMapView};
+constexpr SelectionCalls kRealCalls{.yesNo = realYesNo, .resetMapView = resetStrMapView};
 SelectionCalls gCalls = kRealCalls;
 const StateReset kStateReset(ResetStage::Values, [] { gCalls = kRealCalls; });
 

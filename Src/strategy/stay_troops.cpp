@@ -44,7 +44,7 @@ WORD portRefuge(WORD a) {
     const WORD key = getCDnoBase(a);
     if (a < 4 && ownsInPlay(a, key)) return key;
     for (WORD b = 0; b < getSDnumBase(); ++b)
-        if (ownsInPlay(a, b) && searchBdDkind(b, 2) != 8) return b;
+        if (ownsInPlay(a, b) && searchBdDkind(b, BuildingKind::Port) != kNoBuilding) return b;
     return kNoRefuge;
 }
 

@@ -176,11 +176,12 @@ LONG StormReportWindow::onLButtonDown(WindowMessage&) {
     return 1;
 }
 
-LONG StormReportWindow::onCommand(WindowMessage& msg) {
-    // Its hidden 確認, or Return, Space and Escape (IDOK and IDCANCEL of the dialog's keys).
-    const int id = getCmdId(msg);
-    if (id == kStormConfirmId || id == IDOK || id == IDCANCEL) closeWindow(*this, 1);
-    return 1;
+void StormReportWindow::acknowledge() {
+    closeWindow(*this, 1);
+}
+
+void StormReportWindow::onItemCommand(int id) {
+    if (id == kStormConfirmId) closeWindow(*this, 1);
 }
 
 void runStormEvents(StormReportWindow* report, HWND parent, int country) {

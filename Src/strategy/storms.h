@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "Class/buttonless_notice.h"
 #include "Class/control_wrappers.h"
 #include "Class/palette_dialog.h"
 
@@ -18,11 +19,10 @@ inline constexpr int kStormConfirmId = 400;
 inline constexpr WORD kSquadronMover = 0x8000;
 
 // The report of one ship hit: the mover's name above "「<class>・<ship>が嵐により大破」" (or
-// "沈没」" when it sank); a click anywhere closes it.
-class StormReportWindow : public PaletteDialog {
+// "沈没」" when it sank); a click anywhere or a key closes it.
+class StormReportWindow : public ButtonlessNotice<PaletteDialog> {
   public:
     LONG onLButtonDown(WindowMessage& msg) override;
-    LONG onCommand(WindowMessage& msg) override;
 
     WORD country = 0;
     WORD mover = 0; // a fleet, or a squadron with kSquadronMover
@@ -36,6 +36,9 @@ class StormReportWindow : public PaletteDialog {
   protected:
     LONG initDialog(WindowMessage& msg) override;
     void paint() override;
+    void acknowledge() override;
+    // Its hidden 確認.
+    void onItemCommand(int id) override;
 
   private:
     std::string text_;

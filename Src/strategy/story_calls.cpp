@@ -1,21 +1,28 @@
 #include "strategy/story_calls.h"
 
+#include "shell/start_up_hooks.h"
+
 namespace {
 
-void noEvents(int) {}
+void noEvents(EventTrigger) {}
 void noJudgement() {}
 
-// Set as the program starts (setEventRunner, setGameEndJudge): configuration, which no reset clears.
-void (*gEventRunnerHook)(int trigger) = noEvents;
-void (*gGameEndJudgeHook)() = noJudgement;
+// Handed over as the program starts (setEventRunner, setGameEndJudge): configuration, which no reset
+// clears.
+using EventRunner = void (*)(EventTrigger trigger);
+using GameEndJudge = void (*)();
+constinit EventRunner gEventRunnerHook = noEvents;
+constinit GameEndJudge gGameEndJudgeHook = noJudgement;
+const HookPoint kEventRunnerPoint(gEventRunnerHook, "setEventRunner");
+const HookPoint kGameEndJudgePoint(gGameEndJudgeHook, "setGameEndJudge");
 
 } // namespace
 
-void runEventsByTrigger(int trigger) {
+void runEventsByTrigger(EventTrigger trigger) {
     gEventRunnerHook(trigger);
 }
 
-void setEventRunner(void (*run)(int trigger)) {
+void setEventRunner(void (*run)(EventTrigger trigger)) {
     gEventRunnerHook = run;
 }
 

@@ -25,6 +25,7 @@
 #include "shell/drawing.h"
 #include "shell/palette.h"
 #include "shell/settings.h"
+#include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "strategy/command_bar.h"
@@ -41,8 +42,9 @@
 
 namespace {
 
-// Set as the program starts (setStrSideWindowOpeners): configuration, which no reset clears.
-StrSideWindowOpeners gSideWindowOpeners{};
+// Handed over as the program starts (setStrSideWindowOpeners): configuration, which no reset clears.
+constinit StrSideWindowOpeners gSideWindowOpenersHook{};
+const HookPoint kHookPoint(gSideWindowOpenersHook, "setStrSideWindowOpeners");
 
 constexpr int kViewStep = 16;
 constexpr int kScrollBarSide = 16;
@@ -348,11 +350,13 @@ void resetStrMapView() {
 }
 
 void setStrSideWindowOpeners(const StrSideWindowOpeners& open) {
-    gSideWindowOpeners = open;
+    gSideWindowOpenersHook = open;
 }
 
 void openStrSubWindows() {
-    openStatusWindowsFromIni(gSideWindowOpeners.data());
+    const StrSideWindowOpeners& o = gSideWindowOpenersHook;
+    HWND (*const inSlotOrder[4])() = {o.hq, o.info, o.result, o.list};
+    openStatusWindowsFromIni(inSlotOrder);
 }
 
 void closeStrSubWindows() {
@@ -579,8 +583,8 @@ void setStrLaneEditor(BYTE on) {
 }
 
 std::uint32_t getStrMapMusicTrack() {
-    if (checkUDfGlobal(92)) return 9;
-    if (!checkUDfGlobal(0)) return 5;
+    if (checkUDfGlobal(ProgressFlag::Finale)) return 9;
+    if (!checkUDfGlobal(ProgressFlag::AmericaNewLeader)) return 5;
     if (getCDdiplo(0, 1) != kRelationWar) return 6;
     return 5;
 }

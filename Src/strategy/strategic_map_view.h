@@ -2,7 +2,6 @@
 // map, its units and marks in the back buffer, the status windows that go with it, and its music.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "platform/win/window.h"
@@ -29,9 +28,14 @@ void closeStrMapView();
 void resetStrMapView();
 // Opens the status windows that the ini file marks open; closes all four.
 void openStrSubWindows();
-// The four windows lie above the map view (command/strategic_side_windows.h): their openers
-// (headquarters, information, results, lists) are handed over as the program starts.
-using StrSideWindowOpeners = std::array<HWND (*)(), 4>;
+// The four windows lie above the map view (command/strategic_side_windows.h): their openers are
+// handed over as the program starts.
+struct StrSideWindowOpeners {
+    HWND (*hq)();
+    HWND (*info)();
+    HWND (*result)();
+    HWND (*list)();
+};
 void setStrSideWindowOpeners(const StrSideWindowOpeners& open);
 void closeStrSubWindows();
 
@@ -88,6 +92,6 @@ void setStrMoveMapEditing(BYTE on);
 BYTE getStrLaneEditor();
 void setStrLaneEditor(BYTE on);
 
-// The game track of the strategic map: 9 once progress flag 92 is set; 5 before flag 0 is set;
+// The game track of the strategic map: 9 once the finale is under way; 5 before America has its new leader;
 // then 6 while country 0 is not at war with country 1, else 5.
 std::uint32_t getStrMapMusicTrack();

@@ -5,6 +5,7 @@
 #include "data/base_table.h"
 #include "data/data_module.h"
 #include "platform/win/controls_scrollbar.h"
+#include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 
 namespace {
@@ -17,8 +18,10 @@ bool noEntryShown(WORD) {
 }
 void noRepaint() {}
 
-// Set as the program starts (setStrResultView): configuration, which no reset clears.
-StrResultView gStrResultViewHook{noScrollBar, noEntryShown, noRepaint};
+// Handed over as the program starts (setStrResultView): configuration, which no reset clears.
+constinit StrResultView gStrResultViewHook{
+    .scrollBar = noScrollBar, .isEntryShown = noEntryShown, .repaint = noRepaint};
+const HookPoint kHookPoint(gStrResultViewHook, "setStrResultView");
 
 ModuleTable gStrResult;
 WORD gNext = 0;

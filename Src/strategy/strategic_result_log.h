@@ -52,8 +52,8 @@ void setStrResultScrollPos(int position);
 // The ring's bytes (entry n at n x 14), empty before allocation.
 std::span<const BYTE> viewStrResultLog();
 
-// The result window lies above the record: it hands over, as the program starts, its scroll bar
-// (null while the window is not open), whether an entry is on its page, and its repaint.
+// The result window lies above the record: its scroll bar (null while the window is not open),
+// whether an entry is on its page, and its repaint are handed over as the program starts.
 struct StrResultView {
     HWND (*scrollBar)();
     bool (*isEntryShown)(WORD entry);

@@ -222,7 +222,8 @@ void refillAmmunition(WORD country, WORD troop, WORD type, BYTE kind) {
 }
 
 WORD halvedOrderDays(WORD country, WORD days) {
-    if ((country == 1 && checkUDfGlobal(97) == 1) || (country != 0 && getUDphase() == 2))
+    if ((country == 1 && checkUDfGlobal(ProgressFlag::AmericaRoused) == 1) ||
+        (country != 0 && getUDphase() == 2))
         return static_cast<WORD>((days + 1) / 2);
     return days;
 }
@@ -300,7 +301,9 @@ DWORD supplyFDatBase(WORD country, WORD fleet, WORD base) {
 void stationTDatBase(WORD country, WORD troop, WORD base) {
     setTDnoCorps(country, troop, base);
     setTDtype(country, troop, kAtBaseType);
-    setTDnoCarrier(country, troop, static_cast<WORD>((searchBdDkind(base, 0) + 1) | kCarrierIsBuilding));
+    setTDnoCarrier(
+        country, troop,
+        static_cast<WORD>((searchBdDkind(base, BuildingKind::Headquarters) + 1) | kCarrierIsBuilding));
 }
 
 void setTDactionMove(WORD country, WORD troop, WORD base) {

@@ -46,7 +46,7 @@ DWORD supplyFDatBase(WORD country, WORD fleet, WORD base);
 // The troop goes aboard the carrier: no squadron (225), troop type 2, carrier = carrier + 1.
 void loadTDonCarrier(WORD country, WORD troop, WORD carrier);
 // The troop is stationed at the base: its squadron field names the base, troop type 4, carrier
-// field = (the base's first building of kind 0) + 1 with bit 15.
+// field = (the base's first headquarters building) + 1 with bit 15.
 void stationTDatBase(WORD country, WORD troop, WORD base);
 
 // The kind of a target that is a base.
@@ -67,7 +67,7 @@ void setTDactionAttack(WORD country, WORD troop, BYTE action, WORD kind, WORD in
 void setFlagshipAction(WORD country, WORD mover, BYTE action, WORD kind, WORD index);
 
 // Production orders on line entry `entry`: a ship named `name` (line 0) or `count` aircraft (line
-// 1). The days are halved (rounding up) for America after progress flag 97 and for every computer
+// 1). The days are halved (rounding up) for America once roused (AmericaRoused) and for every computer
 // country in game phase 2; the developer key makes a ship order take a day.
 void setPLorderShip(WORD country, WORD entry, const BYTE* name, WORD type);
 void setPLorderAir(WORD country, WORD entry, WORD type, WORD count);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Class/buttonless_notice.h"
 #include "Class/palette_dialog.h"
 #include "Class/window_handles.h"
 #include "data/base_table.h"
@@ -420,7 +421,7 @@ void paintEvent(const ShownEvent& e) {
 
 // Dialogs 162 and 163: the shown event, painted; a timer closes it unless the message pause is
 // on.
-class UnitEventDialog : public PaletteDialog {
+class UnitEventDialog : public ButtonlessNotice<PaletteDialog> {
   public:
     explicit UnitEventDialog(bool supply) : supply_(supply) {}
 
@@ -436,13 +437,6 @@ class UnitEventDialog : public PaletteDialog {
         if (supply_) closeWindow(*this, 0);
         return 1;
     }
-    // Return and Space (IDOK) answer as the click does; Escape (IDCANCEL) lets the notice go as
-    // its timer would, without moving the view.
-    LONG onCommand(WindowMessage& msg) override {
-        if (getCmdId(msg) == IDOK) closeWindow(*this, 1);
-        if (getCmdId(msg) == IDCANCEL) closeWindow(*this, 0);
-        return 1;
-    }
     LONG onMouse(WindowMessage& msg) override {
         if (!supply_ || msg.message != WM_MOUSEMOVE) return 0;
         PaletteDrawing drawing(own);
@@ -453,6 +447,10 @@ class UnitEventDialog : public PaletteDialog {
     }
 
   protected:
+    // Return and Space answer as a click on the notice (or its 確認) does; Escape lets the notice
+    // go as its timer would, without moving the view.
+    void acknowledge() override { closeWindow(*this, 1); }
+    void letGo() override { closeWindow(*this, 0); }
     LONG initDialog(WindowMessage&) override {
         centerClientInMainWindow(own, gShown.width, gShown.height);
         const bool tactical = !supply_ && isTactical();
@@ -696,7 +694,7 @@ int inputUnitName(HWND window, BYTE kind, char* name) {
             const WORD number = numbers[static_cast<std::size_t>(chosen)];
             if (const BYTE* chosenName = getDefaultName(number)) {
                 std::memcpy(name, chosenName, kDefaultNameSize);
-                setUDfGlobal(static_cast<WORD>(kDefaultNameFlagBase + number));
+                setUDfGlobal(defaultNameFlag(number));
                 result = 1;
             }
         }
@@ -728,5 +726,3 @@ int inputShipName(HWND window, char* name) {
         showModalNotice(window, sj("同一名称の部隊が存在します"));
     }
 }
-
-// The production notices and their three texts are not written yet: the news passes unseen.

@@ -34,6 +34,7 @@
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
 #include "shell/popup_menus.h"
+#include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
@@ -87,9 +88,11 @@ constexpr std::array<const char*, 6> kMoveModes = {"通常移動", "索敵移動
 constexpr std::array<const char*, 4> kSpeedTypes = {"全  速", "巡  航", "微  速", "停  止"};
 
 UnitInfoShown gInfoShown{};
-// Set as the program starts (setFleetInfoOpener): configuration, which no reset clears.
+// Handed over as the program starts (setFleetInfoOpener): configuration, which no reset clears.
 void noFleetInfo(HWND, WORD, WORD, int) {}
-void (*gFleetInfoOpenerHook)(HWND window, WORD country, WORD number, int fleetFlag) = noFleetInfo;
+using FleetInfoOpener = void (*)(HWND window, WORD country, WORD number, int fleetFlag);
+constinit FleetInfoOpener gFleetInfoOpenerHook = noFleetInfo;
+const HookPoint kHookPoint(gFleetInfoOpenerHook, "setFleetInfoOpener");
 const StateReset kStateReset(ResetStage::Values, [] { gInfoShown = {}; });
 
 int editableFor(WORD country) {

@@ -74,7 +74,7 @@ DWORD compCpDrange(WORD country, WORD corps);
 // 0x4000.
 WORD fuelSelector(BYTE speedType);
 
-// The fleet information window lies above the map's settings (command/fleet_info_window.h): it hands
-// over, as the program starts, the opener that selects the fleet (fleetFlag 1) or squadron in the
-// list window and runs the information window at its last page.
+// The fleet information window lies above the map's settings (command/fleet_info_window.h): the
+// opener that selects the fleet (fleetFlag 1) or squadron in the list window and runs the
+// information window at its last page is handed over as the program starts.
 void setFleetInfoOpener(void (*open)(HWND window, WORD country, WORD number, int fleetFlag));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Class/window_handles.h"
@@ -60,15 +61,6 @@ constexpr WORD kBuildingLossRow = 11;
 constexpr BYTE kFlagshipRole = 0;
 constexpr BYTE kMemberRole = 1;
 constexpr BYTE kBaseRole = 4;
-
-// Progress flags.
-constexpr WORD kFlagKeyBaseAirRaid = 96;
-constexpr WORD kFlagPlanSupport = 5; // + plan slot
-constexpr WORD kFlagNoBomb = 83;
-constexpr WORD kFlagBombCountry1 = 85;
-constexpr WORD kFlagBombCountry3 = 87;
-constexpr WORD kFlagCapitalHit = 46; // + the capital's row in kCapitalCodes
-constexpr WORD kFlagCountry1Hq = 55;
 
 // Armament types with rules of their own (besides those of data/unit_types.h).
 constexpr BYTE kDeepTorpedo = 12;
@@ -233,7 +225,7 @@ int hitRate(const Side& a, const Side& t) {
 // The declaration of war of the player's attack on a troop of the country; true when it was made.
 bool declareWarOn(WORD target) {
     BYTE ally = 0;
-    if (getUDcoopRequest(0, &ally, nullptr) == 1 && ally == target) setUDfGlobal(kFlagBrokenPromise);
+    if (getUDcoopRequest(0, &ally, nullptr) == 1 && ally == target) setUDfGlobal(ProgressFlag::BrokenPromise);
     if (target == 0 || getCDdiplo(0, target) == kRelationWar) return false;
     if (getCDdiplo(0, target) == kRelationAlliance) {
         withdrawStayTroops(0, target, 1);
@@ -246,9 +238,9 @@ bool declareWarOn(WORD target) {
     return true;
 }
 
-bool keyBaseOfFlag96(WORD base) {
-    for (int n = 0; n < kFlag96KeyBaseCount; ++n)
-        if (getFlag96KeyBase(n) == base) return true;
+bool isAirRaidKeyBase(WORD base) {
+    for (int n = 0; n < kAirRaidKeyBaseCount; ++n)
+        if (getAirRaidKeyBase(n) == base) return true;
     return false;
 }
 
@@ -256,14 +248,15 @@ bool keyBaseOfFlag96(WORD base) {
 bool dropsAtomicBomb(const Side& a, const Side& t, BYTE type) {
     if (a.base || !isBaseBattle() || getBattleBase() != getCDnoCapital(0)) return false;
     if (!t.base && t.kind != kDivisionKind) return false;
-    if (checkUDfGlobal(kFlagNoBomb) != 0 || type != kArmamentBomb) return false;
+    if (checkUDfGlobal(ProgressFlag::AtomicBombBarred) != 0 || type != kArmamentBomb) return false;
     const BYTE mark = getUDnoMark(getTDnoUnit(a.country, a.troop));
-    const bool bomber = (a.country == 1 && checkUDfGlobal(kFlagBombCountry1) != 0 && mark == kBomberMark1) ||
-                        (a.country == 3 && checkUDfGlobal(kFlagBombCountry3) != 0 && mark == kBomberMark3);
+    const bool bomber =
+        (a.country == 1 && checkUDfGlobal(ProgressFlag::AtomicBombCountry1) != 0 && mark == kBomberMark1) ||
+        (a.country == 3 && checkUDfGlobal(ProgressFlag::AtomicBombCountry3) != 0 && mark == kBomberMark3);
     if (!bomber) return false;
     if (t.base) {
-        const BYTE kind = getBdDkind(getBattleBase(), t.troop);
-        if (kind != kBuildingHeadquarters && kind != 6) return false;
+        const BuildingKind kind = getBdDkind(getBattleBase(), t.troop);
+        if (kind != BuildingKind::Headquarters && kind != BuildingKind::Capital) return false;
     }
     drawAtomicBomb();
     return true;
@@ -800,8 +793,8 @@ void resolveAttack(WORD country, WORD troop, WORD slot, WORD targetCountry, WORD
         (checkTDenter(country, troop) == 0 || checkTDenter(targetCountry, targetTroop) == 0))
         return;
 
-    if (t.base && keyBaseOfFlag96(getBattleBase()) && battleBaseOwner() == 0 && isAircraftKind(a.kind))
-        setUDfGlobal(kFlagKeyBaseAirRaid);
+    if (t.base && isAirRaidKeyBase(getBattleBase()) && battleBaseOwner() == 0 && isAircraftKind(a.kind))
+        setUDfGlobal(ProgressFlag::KeyBaseAirRaid);
 
     if (silent == 0 && !a.base && !t.base && isAircraftKind(a.kind) && isAircraftKind(t.kind)) {
         const BYTE layer = getTDcPosition(targetCountry, targetTroop);
@@ -967,21 +960,21 @@ void applyKillMorale(WORD country, WORD troop, WORD targetCountry, BYTE targetKi
 int applyBuildingDamage(WORD building, WORD amount, BaseAircraftRow* rows, WORD* rowCount) {
     *rowCount = 0;
     const WORD base = getBattleBase();
-    const BYTE kind = getBdDkind(base, building);
+    const BuildingKind kind = getBdDkind(base, building);
     const WORD endurance = getBdDendurance(base, building);
-    const bool holdsAircraft = kind == kBuildingAirfield || kind == kBuildingPort;
+    const bool aircraftHeld = holdsAircraft(kind);
     if (amount > endurance) {
         setBdDendurance(base, building, 0);
-        if (holdsAircraft) damageBaseAircraft(building, kDestroyAllAircraft, rows, rowCount);
-        if (kind == kBuildingRadar) gRadarIntact = 0;
+        if (aircraftHeld) damageBaseAircraft(building, kDestroyAllAircraft, rows, rowCount);
+        if (kind == BuildingKind::Radar) gRadarIntact = 0;
         const BYTE owner = getBDnoCountry(base);
-        if (kind == 6 && owner < kMajorPowerCount)
+        if (kind == BuildingKind::Capital && owner < kMajorPowerCount)
             setCDmPoint(owner, static_cast<WORD>(std::max(getCDmPoint(owner) * 3 / 4, 20)));
     } else {
         const WORD left = static_cast<WORD>(endurance - amount);
         setBdDendurance(base, building, left);
-        if (holdsAircraft) damageBaseAircraft(building, amount, rows, rowCount);
-        if (kind == kBuildingRadar && 2u * left < getBdDmaxEndu(base, building)) gRadarIntact = 0;
+        if (aircraftHeld) damageBaseAircraft(building, amount, rows, rowCount);
+        if (kind == BuildingKind::Radar && 2u * left < getBdDmaxEndu(base, building)) gRadarIntact = 0;
     }
     if (getBdDendurance(base, building) != 0) return 1;
     if (gSilentResolution == 0) showUnitEventMessage(mainWindow(), 0, 0, base, building, kEventBuildingLost);
@@ -1022,18 +1015,17 @@ void checkSpecialEventHit(WORD targetCountry, WORD targetTroop) {
     if (targetCountry == kBaseParticipant) {
         if (!isBaseBattle()) return;
         const WORD base = getBattleBase();
-        const BYTE kind = getBdDkind(base, targetTroop);
-        if (kind == 6) {
+        const BuildingKind kind = getBdDkind(base, targetTroop);
+        if (kind == BuildingKind::Capital) {
             const BYTE* code = pgetBDnamebase(base);
             for (std::size_t i = 0; code != nullptr && i < kCapitalCodes.size(); ++i)
-                if (std::memcmp(code, kCapitalCodes[i], 3) == 0)
-                    setUDfGlobal(static_cast<WORD>(kFlagCapitalHit + i));
+                if (std::memcmp(code, kCapitalCodes[i], 3) == 0) setUDfGlobal(capitalHitFlag(i));
         }
-        if (kind == kBuildingHeadquarters && getBDnoCountry(base) == 1) {
+        if (kind == BuildingKind::Headquarters && getBDnoCountry(base) == 1) {
             for (int n = 0; n < kCountry1KeyBaseCount; ++n) {
                 const WORD key = getCountry1KeyBase(n);
                 if (key == kNoBaseRef || getBDnoCountry(key) != 1) continue;
-                if (key == base) setUDfGlobal(kFlagCountry1Hq);
+                if (key == base) setUDfGlobal(ProgressFlag::AmericaHqHit);
                 break;
             }
         }
@@ -1045,8 +1037,9 @@ void checkSpecialEventHit(WORD targetCountry, WORD targetTroop) {
     if (fleet == kNoFleet) return;
     const BYTE admiral = getFDnoAdmiral(targetCountry, fleet);
     if (admiral == 0) return;
-    if (const int flag = getAdmiralHitFlag(pgetADname(static_cast<WORD>(admiral - 1))); flag != 0)
-        setUDfGlobal(static_cast<WORD>(flag));
+    if (const std::optional<ProgressFlag> flag =
+            getAdmiralHitFlag(pgetADname(static_cast<WORD>(admiral - 1))))
+        setUDfGlobal(*flag);
 }
 
 void checkPlanTarget() {
@@ -1055,7 +1048,7 @@ void checkPlanTarget() {
     gPlanObjectivePending = 0;
     if (!isBaseBattle()) return;
     const WORD base = getBattleBase();
-    if (const WORD radar = searchBdDkind(base, kBuildingRadar); radar < kBuildingsPerBase)
+    if (const WORD radar = searchBdDkind(base, BuildingKind::Radar); radar < kBuildingsPerBase)
         gRadarIntact = 2u * getBdDendurance(base, radar) >= getBdDmaxEndu(base, radar) ? 1 : 0;
     BYTE plan[6] = {};
     getCDplan(0, plan);
@@ -1063,7 +1056,7 @@ void checkPlanTarget() {
     for (WORD slot = 0; slot < 3; ++slot) {
         if (plan[slot * 2] == 0 || plan[slot * 2 + 1] != base) continue;
         objective = true;
-        if (checkUDfGlobal(static_cast<WORD>(kFlagPlanSupport + slot)) != 0) gPlanObjectiveSecured = 1;
+        if (checkUDfGlobal(planSupportFlag(slot)) != 0) gPlanObjectiveSecured = 1;
     }
     if (gPlanObjectiveSecured == 0 && objective && getCDproponent(0) == 0) gPlanObjectivePending = 1;
 }

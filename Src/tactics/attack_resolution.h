@@ -27,7 +27,7 @@ extern WORD gAnimPart;
 
 // The battle base's flags, renewed by checkPlanTarget: its first radar facility stands at half its
 // endurance or more; it is the objective of an active plan of the player's whose secret support
-// (progress flag 5 + slot) is set; it is the objective of an active plan without that support
+// (planSupportFlag) is set; it is the objective of an active plan without that support
 // while the player has no proponent.
 extern BYTE gRadarIntact;
 extern BYTE gPlanObjectiveSecured;

@@ -26,6 +26,7 @@
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
 #include "shell/random.h"
+#include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 #include "strategy/unit_moves.h"
 #include "strategy/unit_notices.h"
@@ -53,21 +54,16 @@ constexpr BYTE kPlacementStationed = 4;
 constexpr int kUnitEventNoReturn = 6;
 constexpr int kUnitEventLandingLoss = 21;
 
-// The factory kinds after kBuildingFactory, which the aftermath tells apart.
-constexpr BYTE kBdFactory8 = 8;
-constexpr BYTE kBdFactory9 = 9;
-
-constexpr WORD kFlagPlayerFought = 60;
-
 // Who took the battle's base, read by the battle reports and the strategic resumption.
 BaseCapture gCapture{};
 
 void noSettling(WORD) {}
 
-// Set as the program starts (setBasePlanSettlers): configuration, which no reset clears.
-BasePlanSettlers gPlanSettlersHook{noSettling, noSettling};
+// Handed over as the program starts (setBasePlanSettlers): configuration, which no reset clears.
+constinit BasePlanSettlers gPlanSettlersHook{.changedHands = noSettling, .destroyed = noSettling};
+const HookPoint kHookPoint(gPlanSettlersHook, "setBasePlanSettlers");
 
-// The receiver a surrender agreement recorded for flag 109.
+// The receiver a surrender agreement recorded (ProgressFlag::Surrender).
 BYTE gSurrenderReceiver = kNoOwner;
 // A capture or surrender of the game before is not this game's: a battle left by a load would
 // otherwise apply it to the loaded game's base.
@@ -88,7 +84,7 @@ bool allied(WORD a, WORD b) {
 }
 
 // The first building of the kind in use, whether or not destroyed; kNoBuilding for none.
-WORD findBuilding(WORD base, BYTE kind) {
+WORD findBuilding(WORD base, BuildingKind kind) {
     return searchBdDkind(base, kind);
 }
 
@@ -97,7 +93,7 @@ bool destroyed(WORD base, WORD b) {
 }
 
 // Every building of the kind in use is destroyed; also true when there is none.
-bool allOfKindDestroyed(WORD base, BYTE kind) {
+bool allOfKindDestroyed(WORD base, BuildingKind kind) {
     for (WORD b = 0; b < kBuildingsPerBase; ++b)
         if (checkBdDenter(base, b) != 0 && getBdDkind(base, b) == kind && checkBdDbreak(base, b) == 0)
             return false;
@@ -244,11 +240,11 @@ int passTroops(BYTE work, WORD base, int messages, std::array<DWORD, kMaxCountri
 bool handleEventBase(WORD base) {
     GameDate today{};
     getUDdate(&today);
-    if (base == getEventBaseRef("PNM") && checkUDfGlobal(16) == 0) {
-        if (allOfKindDestroyed(base, kBuildingLock)) {
+    if (base == getEventBaseRef("PNM") && checkUDfGlobal(ProgressFlag::PanamaCut) == 0) {
+        if (allOfKindDestroyed(base, BuildingKind::Lock)) {
             gPlanSettlersHook.destroyed(base);
-            setUDfGlobal(16);
-            setUDfGlobal(137);
+            setUDfGlobal(ProgressFlag::PanamaCut);
+            setUDfGlobal(ProgressFlag::PanamaClosed);
             setUDspecialDate(1, &today);
         }
         return true;
@@ -257,14 +253,16 @@ bool handleEventBase(WORD base) {
     const bool nbg = base == getEventBaseRef("NBG");
     const bool ahg = base == getEventBaseRef("AHG");
     if (!lam && !nbg && !ahg) return false;
-    if (allOfKindDestroyed(base, kBdFactory9)) {
+    if (allOfKindDestroyed(base, BuildingKind::SpecialWorks)) {
         gPlanSettlersHook.destroyed(base);
-        if (lam && checkUDfGlobal(20) == 0) setUDfGlobal(20);
-        if (nbg && checkUDfGlobal(15) == 0) {
-            setUDfGlobal(15);
+        if (lam && checkUDfGlobal(ProgressFlag::LosAlamosWorksDestroyed) == 0)
+            setUDfGlobal(ProgressFlag::LosAlamosWorksDestroyed);
+        if (nbg && checkUDfGlobal(ProgressFlag::NurembergWorksDestroyed) == 0) {
+            setUDfGlobal(ProgressFlag::NurembergWorksDestroyed);
             setUDspecialDate(0, &today);
         }
-        if (ahg && checkUDfGlobal(56) == 0) setUDfGlobal(56);
+        if (ahg && checkUDfGlobal(ProgressFlag::ArkhangelskWorksDestroyed) == 0)
+            setUDfGlobal(ProgressFlag::ArkhangelskWorksDestroyed);
     }
     return true;
 }
@@ -283,7 +281,7 @@ BYTE chooseNewOwner(BYTE owner, bool headquartersDown, const std::array<DWORD, k
                     if (holders[c] != 0 && allied(c, owner)) next = kNoOwner;
         }
     }
-    if (checkUDfGlobal(kFlagSurrender) != 0) next = gSurrenderReceiver;
+    if (checkUDfGlobal(ProgressFlag::Surrender) != 0) next = gSurrenderReceiver;
     return next;
 }
 
@@ -297,7 +295,7 @@ void captureBase(WORD base, BYTE owner, BYTE next) {
     setEventCapturedBase(base, next);
     if (next < kMajorPowerCount && checkCDleader(next) != 0) {
         for (WORD b = 0; b < kBuildingsPerBase; ++b) {
-            if (getBdDkind(base, b) == kBuildingRadar && getBdDstatus(base, b) == 1) {
+            if (getBdDkind(base, b) == BuildingKind::Radar && getBdDstatus(base, b) == 1) {
                 setBdDstatus(base, b, 2);
                 break;
             }
@@ -368,9 +366,9 @@ void removeAirAtWreckedBase(WORD base) {
         for (int i = 0; i < n; ++i)
             killTroopData(unitKeyCountry(keys[i]), unitKeyIndex(keys[i]), 0);
     };
-    const WORD airfield = findBuilding(base, kBuildingAirfield);
+    const WORD airfield = findBuilding(base, BuildingKind::Airfield);
     if (destroyed(base, airfield)) removeAll(getTDlistAirKind0AtBase(kOwnerAndAllies, base, keys));
-    const WORD harbour = findBuilding(base, kBuildingPort);
+    const WORD harbour = findBuilding(base, BuildingKind::Port);
     if (destroyed(base, harbour)) removeAll(getTDlistAirKind1AtBase(kOwnerAndAllies, base, keys));
 }
 
@@ -378,14 +376,16 @@ void settleBuildings(WORD base, bool changed, BYTE newOwner) {
     const BYTE owner = getBDnoCountry(base);
     for (WORD b = 0; b < kBuildingsPerBase; ++b) {
         if (checkBdDenter(base, b) == 0) continue;
-        const BYTE kind = getBdDkind(base, b);
-        if (owner != 0 && kind != kBdFactory9 && getBdDendurance(base, b) != getBdDmaxEndu(base, b))
+        const BuildingKind kind = getBdDkind(base, b);
+        if (owner != 0 && kind != BuildingKind::SpecialWorks &&
+            getBdDendurance(base, b) != getBdDmaxEndu(base, b))
             setBdDrepair(base, b, 0);
-        if (owner < kNoOwner && kind == kBdFactory8 && getCDfPoint(owner) < getCDprofPoint(owner))
+        if (owner < kNoOwner && kind == BuildingKind::KeyFactory &&
+            getCDfPoint(owner) < getCDprofPoint(owner))
             setCDprofPoint(owner, getCDfPoint(owner));
         if (changed && newOwner == 0) resetBdDrepair(base, b);
     }
-    const WORD tank = findBuilding(base, kBuildingFuelTank);
+    const WORD tank = findBuilding(base, BuildingKind::FuelTank);
     if (tank == kNoBuilding) return;
     const DWORD recorded = getUDbattleWord();
     // With no endurance recorded at set-up there is nothing to scale by: the stock stays.
@@ -399,14 +399,15 @@ void settleBuildings(WORD base, bool changed, BYTE newOwner) {
     setBDcts(base, static_cast<WORD>(std::min<DWORD>(scaled, kMaxBaseStock)));
 }
 
-bool missingOrDestroyed(WORD base, BYTE kind) {
+bool missingOrDestroyed(WORD base, BuildingKind kind) {
     const WORD b = findBuilding(base, kind);
     return b == kNoBuilding || checkBdDbreak(base, b) != 0;
 }
 
 void checkCapitalFall(WORD base) {
     if (getCDnoCapital(0) != base) return;
-    if (!missingOrDestroyed(base, kBuildingCapital) && !missingOrDestroyed(base, kBuildingHeadquarters))
+    if (!missingOrDestroyed(base, BuildingKind::Capital) &&
+        !missingOrDestroyed(base, BuildingKind::Headquarters))
         return;
     const WORD countries = getUDbattleCountries();
     BYTE taker = 1;
@@ -449,19 +450,19 @@ void applyBattleResult(int messages) {
 
     const int playerFought = passTroops(work, base, messages, holders);
     if (playerFought != 0)
-        setUDfGlobal(kFlagPlayerFought);
+        setUDfGlobal(ProgressFlag::PlayerFought);
     else
-        resetUDfGlobal(kFlagPlayerFought);
+        resetUDfGlobal(ProgressFlag::PlayerFought);
     setEventCapturedBase(kNoEventBase, kNoOwner);
 
     if (base != kMaxBases) {
         const BYTE owner = getBDnoCountry(base);
         const bool handled = handleEventBase(base);
-        const WORD headquarters = findBuilding(base, kBuildingHeadquarters);
+        const WORD headquarters = findBuilding(base, BuildingKind::Headquarters);
         const bool headquartersDown = destroyed(base, headquarters);
         if (headquartersDown && !handled) {
-            if (destroyed(base, findBuilding(base, kBuildingFactory)) ||
-                destroyed(base, findBuilding(base, kBuildingFuelTank)))
+            if (destroyed(base, findBuilding(base, BuildingKind::Factory)) ||
+                destroyed(base, findBuilding(base, BuildingKind::FuelTank)))
                 gPlanSettlersHook.destroyed(base);
         }
         const BYTE next = chooseNewOwner(std::min<BYTE>(owner, kNoOwner), headquartersDown, holders);
@@ -473,8 +474,8 @@ void applyBattleResult(int messages) {
         if (!changed) checkCapitalFall(base);
     }
     stepDateBack();
-    resetUDfGlobal(kFlagBaseBattle);
-    resetUDfGlobal(kFlagSurrender);
+    resetUDfGlobal(ProgressFlag::BaseBattle);
+    resetUDfGlobal(ProgressFlag::Surrender);
 }
 
 void settleOverrunningDivisions(WORD onlyBase) {

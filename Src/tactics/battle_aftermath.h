@@ -23,7 +23,8 @@ void changeCapturePoints(WORD oldOwner, WORD newOwner);
 // The player's air unit coming back from a night battle may lose aircraft on landing.
 void rollNightReturnLosses(WORD country, WORD troop);
 
-// Flag 109's receiver: the country a surrender agreed in the battle hands the base to.
+// The surrender's receiver (ProgressFlag::Surrender): the country a surrender agreed in the
+// battle hands the base to.
 void setBattleCaptureReceiver(BYTE country);
 
 // The module's variables as at start-up (tests).
@@ -35,9 +36,9 @@ void setEventCapturedBase(WORD base, WORD country);
 WORD getEventCapturedBase();
 WORD getEventCapturedCountry();
 
-// The computer powers' plans against a base lie above the battle (nations/computer_phases.h): they
-// hand over, as the program starts, how their plans on a base that changed hands are settled, and
-// how those on a base whose target was destroyed are settled and emptied.
+// The computer powers' plans against a base lie above the battle (nations/computer_phases.h): how
+// their plans on a base that changed hands are settled, and how those on a base whose target was
+// destroyed are settled and emptied, are handed over as the program starts.
 struct BasePlanSettlers {
     void (*changedHands)(WORD base);
     void (*destroyed)(WORD base);

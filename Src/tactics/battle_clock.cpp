@@ -27,10 +27,6 @@
 
 namespace {
 
-// Progress flag of a surrender agreed by negotiation. (The clock drops the two marks of a battle
-// at a base, kFlagBaseBattleStart after half an hour and kFlagBaseBattle after an hour.)
-constexpr WORD kFlagSurrenderAgreed = 109;
-
 // A battle starts at 10:00 by day and 22:00 by night and runs out four hours later.
 constexpr int kDayStartHour = 10;
 constexpr int kNightStartHour = 22;
@@ -43,16 +39,17 @@ constexpr int kSpeedLossCap = 200;
 constexpr BYTE kMoraleFloor = 10;
 
 // A base stands while one of these is not broken.
-constexpr std::array<BYTE, 3> kKeyBuildingKinds = {0, 9, 12};
+constexpr std::array<BuildingKind, 3> kKeyBuildingKinds = {BuildingKind::Headquarters,
+                                                           BuildingKind::SpecialWorks, BuildingKind::Lock};
 
 // The clock's milestones; 1 when time has run out (the player has been told).
 bool clockRunsOut() {
     GameDate date{};
     getUDdate(&date);
     const int start = checkNightBattle() != 0 ? kNightStartHour : kDayStartHour;
-    if (date.hour == start && date.minute == 30) resetUDfGlobal(kFlagBaseBattleStart);
-    if (date.hour == start + 1 && date.minute == 0) resetUDfGlobal(kFlagBaseBattle);
-    if (date.hour != (start + kBattleHours) % 24 || checkUDfGlobal(kFlagExercise) != 0) return false;
+    if (date.hour == start && date.minute == 30) resetUDfGlobal(ProgressFlag::BaseBattleStart);
+    if (date.hour == start + 1 && date.minute == 0) resetUDfGlobal(ProgressFlag::BaseBattle);
+    if (date.hour != (start + kBattleHours) % 24 || checkUDfGlobal(ProgressFlag::Exercise) != 0) return false;
     NoticeDesc notice{-1, -1, 0, sj("戦闘作戦時間が経過しました"), kDialogText, kDialogPanel, 1};
     showNotice(mainWindow(), &notice);
     return true;
@@ -84,7 +81,7 @@ Presence takePresence() {
 bool keyBuildingStands(WORD base) {
     for (WORD b = 0; b < kBuildingsPerBase; ++b) {
         if (checkBdDenter(base, b) == 0 || checkBdDbreak(base, b) != 0) continue;
-        const BYTE kind = getBdDkind(base, b);
+        const BuildingKind kind = getBdDkind(base, b);
         if (std::find(kKeyBuildingKinds.begin(), kKeyBuildingKinds.end(), kind) != kKeyBuildingKinds.end())
             return true;
     }
@@ -160,7 +157,7 @@ int checkBattleEnd() {
     const WORD base = baseBattle ? getBattleBase() : 0;
     const BYTE owner = baseBattle ? getBDnoCountry(base) : kNoOwner;
     bool hostileBase = false;
-    if (baseBattle && checkUDfGlobal(kFlagSurrenderAgreed) == 0 && owner != 0 &&
+    if (baseBattle && checkUDfGlobal(ProgressFlag::Surrender) == 0 && owner != 0 &&
         (owner >= kMaxCountries || getCDdiplo(0, owner) != kRelationAlliance)) {
         hostileBase = true;
         if (keyBuildingStands(base)) return 0;

@@ -143,28 +143,29 @@ DWORD attackerMovie(const MovieSide& a, WORD group, WORD kind, bool airTarget) {
     return airTarget ? 4 : 3;
 }
 
-DWORD buildingMovie(BYTE building) {
-    switch (building) {
-    case 0:
-    case 5:
-    case 6:
+DWORD buildingMovie(BuildingKind kind) {
+    using enum BuildingKind;
+    switch (kind) {
+    case Headquarters:
+    case City:
+    case Capital:
         return 48;
-    case 1:
+    case Airfield:
         return 9;
-    case 2:
+    case Port:
         return 14;
-    case 3:
-    case 11:
+    case Battery:
+    case AntiAircraftBattery:
         return 5;
-    case 4:
+    case Radar:
         return 47;
-    case 7:
-    case 8:
-    case 9:
+    case Factory:
+    case KeyFactory:
+    case SpecialWorks:
         return 13;
-    case 10:
+    case FuelTank:
         return 49;
-    case 12:
+    case Lock:
         return 1;
     default:
         return kNoBattleMovie;

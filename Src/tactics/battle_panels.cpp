@@ -62,7 +62,7 @@ TacInfoProgress getTacInfoProgress() {
 }
 
 void refreshTacPanels() {
-    const int mode = getViewMode() != 0 ? 1 : checkUDfGlobal(kFlagShipTest) == 1 ? 3 : 0;
+    const int mode = getViewMode() != 0 ? 1 : checkUDfGlobal(ProgressFlag::ShipTest) == 1 ? 3 : 0;
     refreshCommandBar(mode);
     postToSlot(7, kMsgTacInfoPicking);
     // Force 1: the point shown is redrawn as it is; a refresh must not move it.

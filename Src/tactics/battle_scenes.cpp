@@ -149,7 +149,9 @@ void showRetreatCall() {
 }
 
 void checkDiscAircraftSighting() {
-    if (checkUDfGlobal(kFlagDiscSeenByEnemy) != 0 || checkUDfGlobal(kFlagDiscSeenByPlayer) != 0) return;
+    if (checkUDfGlobal(ProgressFlag::DiscSeenByEnemy) != 0 ||
+        checkUDfGlobal(ProgressFlag::DiscSeenByPlayer) != 0)
+        return;
     if (getCDdiplo(0, kDiscCountry) != kRelationWar) return;
     bool discs = false;
     bool player = false;
@@ -170,15 +172,17 @@ void checkDiscAircraftSighting() {
 
 void showDiscAircraftSighting(WORD country, WORD seenBy, WORD speaker) {
     if (country == kDiscCountry) {
-        if (checkUDfGlobal(kFlagDiscSeenByPlayer) != 0 || checkUDfGlobal(kFlagDiscSeenByEnemy) != 0) return;
+        if (checkUDfGlobal(ProgressFlag::DiscSeenByPlayer) != 0 ||
+            checkUDfGlobal(ProgressFlag::DiscSeenByEnemy) != 0)
+            return;
         setSceneCountry(SceneSlot::DiscSeenByPlayer, seenBy);
-        setUDfGlobal(kFlagDiscSeenByPlayer);
+        setUDfGlobal(ProgressFlag::DiscSeenByPlayer);
         speakSceneLine(seenBy, speaker,
                        "「な、何だ？　あの皿のような飛行物体は？　ものすごい速さで接近してくるぞ！」");
     } else if (country == 0) {
-        if (checkUDfGlobal(kFlagDiscSeenByEnemy) != 0) return;
+        if (checkUDfGlobal(ProgressFlag::DiscSeenByEnemy) != 0) return;
         setSceneCountry(SceneSlot::DiscSeenByEnemy, seenBy);
-        setUDfGlobal(kFlagDiscSeenByEnemy);
+        setUDfGlobal(ProgressFlag::DiscSeenByEnemy);
         speakSceneLine(seenBy, speaker, "「な、何だ？　あの皿のような飛行物体は？」");
     }
 }

@@ -9,10 +9,6 @@
 
 // A speaker number that stands for none: the line goes out under the soldiers' heading.
 inline constexpr WORD kNoSceneSpeaker = 0xFFFF;
-// Progress flags of the disc aircraft's sightings: the player's seen by country 1 or 2, and
-// country 3's seen by the player.
-inline constexpr WORD kFlagDiscSeenByEnemy = 249;
-inline constexpr WORD kFlagDiscSeenByPlayer = 250;
 // The map mark of the disc aircraft, whose first sighting in a battle plays its scene.
 inline constexpr BYTE kDiscAircraftMark = 35;
 // A scene-memory entry that no country filled.

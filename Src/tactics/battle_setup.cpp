@@ -79,7 +79,7 @@ bool eligibleDefender(WORD country, WORD troop) {
 }
 
 // The centre of the base's first standing building of the kind; kNoBuilding when it has none.
-WORD buildingCentre(WORD base, BYTE kind, WORD* point) {
+WORD buildingCentre(WORD base, BuildingKind kind, WORD* point) {
     const WORD building = searchBdDkind(base, kind);
     if (building >= kNoBuilding) return kNoBuilding;
     BYTE cell[2] = {0, 0};
@@ -130,7 +130,7 @@ bool corpsInBattle(WORD country, WORD corps) {
 
 void placeBaseDivisions(WORD base) {
     WORD point[2] = {0, 0};
-    if (buildingCentre(base, kBuildingHeadquarters, point) == kNoBuilding) return;
+    if (buildingCentre(base, BuildingKind::Headquarters, point) == kNoBuilding) return;
     std::vector<WORD> keys(kBaseUnitList);
     forEachKey(keys, getTDlistGroundAtBase(kOwnerAndAllies, base, keys), [&](WORD country, WORD troop) {
         if (!eligibleDefender(country, troop) || placeBattleTroop(country, troop, point, point, 0, 1) == 0)
@@ -143,7 +143,7 @@ void placeBaseDivisions(WORD base) {
 // The base's aircraft of one air kind at their building: those on air cover take off in good
 // weather, unless the player's plan names the base, when they go up only at night and then about
 // half the time; every other stays aboard its building.
-void placeBaseAir(WORD base, BYTE buildingKind, int airKind, int night) {
+void placeBaseAir(WORD base, BuildingKind buildingKind, int airKind, int night) {
     WORD point[2] = {0, 0};
     const WORD building = buildingCentre(base, buildingKind, point);
     if (building == kNoBuilding) return;
@@ -166,7 +166,7 @@ void placeBaseAir(WORD base, BYTE buildingKind, int airKind, int night) {
 
 void placeBaseShips(WORD base) {
     WORD point[2] = {0, 0};
-    if (buildingCentre(base, kBuildingPort, point) == kNoBuilding) return;
+    if (buildingCentre(base, BuildingKind::Port, point) == kNoBuilding) return;
     std::vector<WORD> keys(kBaseUnitList);
     forEachKey(keys, getFDCpDlistAtPlace(kOwnerAndAllies, base, keys), [&](WORD country, WORD index) {
         if ((index & kSquadronKeyMark) != 0) {
@@ -293,7 +293,7 @@ int setupTacticalBattle(WORD kind, WORD target) {
     clearTacFleets();
     clearTacAdmirals();
     clearTacParticipation();
-    resetUDfGlobal(109);
+    resetUDfGlobal(ProgressFlag::Surrender);
     gDefendersPlaced = 0;
     const BYTE weather = getUDweather();
     gGoodWeather = weather == 0 || weather == 1 ? 1 : 0;
@@ -306,8 +306,8 @@ int setupTacticalBattle(WORD kind, WORD target) {
         battle = packMapPoint(at[0], at[1]);
         if (getBDnoCountry(target) != kNoOwner) {
             placeBaseDivisions(target);
-            placeBaseAir(target, kBuildingAirfield, 0, night);
-            placeBaseAir(target, kBuildingPort, 1, night);
+            placeBaseAir(target, BuildingKind::Airfield, 0, night);
+            placeBaseAir(target, BuildingKind::Port, 1, night);
             placeBaseShips(target);
         }
     } else if (kind == 5 || kind == 8) {

@@ -39,20 +39,22 @@ void startTacticalBattle(WORD map, WORD weather, WORD night) {
     now.minute = 0;
     setUDdate(&now);
     const int r = getRandomRange(0, 9);
-    const WORD chosen = r < 4 ? 149 : r < 8 ? 150 : 151;
-    for (WORD flag : {149, 150, 151})
+    const ProgressFlag chosen = r < 4   ? ProgressFlag::AssaultHold
+                                : r < 8 ? ProgressFlag::AssaultWait
+                                        : ProgressFlag::Assault;
+    for (ProgressFlag flag : {ProgressFlag::AssaultHold, ProgressFlag::AssaultWait, ProgressFlag::Assault})
         resetUDfGlobal(flag);
     setUDfGlobal(chosen);
 }
 
 std::uint32_t getTacMusicTrack() {
-    if (checkUDfGlobal(92)) return 9;
+    if (checkUDfGlobal(ProgressFlag::Finale)) return 9;
     if (!isBaseBattle()) return 8;
     const WORD base = getBattleBase();
     // A scenario of fewer countries has no capital to ask for the others (asking would report them).
     for (WORD country : {0, 1, 2, 4, 3})
         if (country < getSDnumCountry() && getCDnoCapital(country) == base) return 9;
-    return searchBdDkind(base, 2) == 8 ? 10 : 11;
+    return searchBdDkind(base, BuildingKind::Port) == kNoBuilding ? 10 : 11;
 }
 
 namespace {
@@ -133,9 +135,9 @@ void toggleTacViewScale(HWND window) {
     getViewMapSize(getViewScale(), size);
     const POINT centre{origin[0] + size[0] / 2, origin[1] + size[1] / 2};
     if (scale == 1)
-        setUDfGlobal(kFlagLargeScale);
+        setUDfGlobal(ProgressFlag::LargeScale);
     else
-        resetUDfGlobal(kFlagLargeScale);
+        resetUDfGlobal(ProgressFlag::LargeScale);
     setViewScale(scale);
     setTacticalScrollRange();
     scrollViewToPoint(centre, 1);

@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <string_view>
 
+#include "Class/buttonless_notice.h"
+#include "Class/palette_dialog.h"
 #include "Class/window_handles.h"
+#include "Class/window_object.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/game_state.h"
@@ -167,17 +170,6 @@ void traceReport(const DamageReport& r) {
     OutputDebugStringA(line.c_str());
 }
 
-void onInit(HWND dialog) {
-    registerPalWindow(dialog);
-    centerClientInMainWindow(dialog, gDamageReport.width, kDamagePopupHeight);
-    SetTimer(dialog, kDamagePopupTimer, static_cast<UINT>(getMessageWait(getTacMessSpeed())), nullptr);
-}
-
-void onPaint(HWND dialog) {
-    PalettePaint scope(dialog);
-    drawDamagePopup();
-}
-
 const DialogTemplateRegistration gDamagePopupTemplate{[] {
     DialogTemplate t;
     t.id = kDamagePopupTemplate;
@@ -221,45 +213,43 @@ void drawDamagePopup() {
         drawText(t.x, t.y, t.text.c_str(), t.colour);
 }
 
-INT_PTR damagePopupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG:
-        onInit(dialog);
-        return TRUE;
-    case WM_TIMER:
-        if (wParam != kDamagePopupTimer) return FALSE;
-        EndDialog(dialog, 1);
-        return TRUE;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-        EndDialog(dialog, 1);
-        return TRUE;
-    case WM_COMMAND: // Return, Space and Escape
-        if (LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL) return FALSE;
-        EndDialog(dialog, 1);
-        return TRUE;
-    case WM_PAINT:
-        onPaint(dialog);
-        return TRUE;
-    case WM_DESTROY:
-        KillTimer(dialog, kDamagePopupTimer);
-        unregisterPalWindow(dialog);
-        return TRUE;
-    case WM_PALETTECHANGED:
-        return onPaletteChanged(dialog, message, wParam, lParam);
-    case WM_QUERYNEWPALETTE:
-        return onQueryNewPalette(dialog, message, wParam, lParam);
-    default:
-        return FALSE;
+namespace {
+
+// Dialog 172: the report on show, closing by itself after the tactical message wait.
+class DamagePopupDialog : public ButtonlessNotice<PaletteDialog> {
+  public:
+    LONG onTimer(WindowMessage& msg) override {
+        if (msg.wParam != kDamagePopupTimer) return 0;
+        closeWindow(*this, 1);
+        return 1;
     }
-}
+    LONG onLButtonDown(WindowMessage&) override {
+        closeWindow(*this, 1);
+        return 1;
+    }
+    LONG onRButtonDown(WindowMessage&) override {
+        closeWindow(*this, 1);
+        return 1;
+    }
+
+  protected:
+    void acknowledge() override { closeWindow(*this, 1); }
+    LONG initDialog(WindowMessage&) override {
+        centerClientInMainWindow(own, gDamageReport.width, kDamagePopupHeight);
+        SetTimer(own, kDamagePopupTimer, static_cast<UINT>(getMessageWait(getTacMessSpeed())), nullptr);
+        return 1;
+    }
+    void destroyDialog() override { KillTimer(own, kDamagePopupTimer); }
+    void paint() override { drawDamagePopup(); }
+};
+
+} // namespace
 
 void showDamagePopup(WORD country, WORD troop, WORD part, WORD status, WORD before) {
     if (getReportMode() != 0) return;
     gDamageReport = {country, troop,  part,
                      status,  before, part > kPartDeck ? kDamagePopupWide : kDamagePopupNarrow};
     traceReport(gDamageReport);
-    if (DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kDamagePopupTemplate), mainWindow(), damagePopupProc, 0) ==
-        -1)
-        abortGameOnError();
+    DamagePopupDialog dialog;
+    if (runDialog(dialog, mainWindow(), kDamagePopupTemplate) == -1) abortGameOnError();
 }

@@ -1,7 +1,7 @@
 // The damage report of the tactical battle: after a hit that did not destroy its target, a small
 // modal report over the main window says whose unit was hit, where, how badly and which fire or
-// flooding broke out. It closes by itself after the tactical message wait, or on a click, and is
-// shown only while the report setting asks for all reports.
+// flooding broke out. It closes by itself after the tactical message wait, or on a click or a key,
+// and is shown only while the report setting asks for all reports.
 //
 // A participant is (country, troop); country 10 is a building of the battle base
 // (getBattleBase) with the building number in the troop field.
@@ -37,10 +37,6 @@ extern DamageReport gDamageReport;
 // gDamageReport and dialog 172 runs modally over the main window. A dialog that cannot be made
 // ends the game. Any other report mode shows nothing and does not wait.
 void showDamagePopup(WORD country, WORD troop, WORD part, WORD status, WORD before);
-
-// The dialog procedure: the size and place at its start, timer 1 with the tactical message wait,
-// the timer or either button ends it, the palette answers.
-INT_PTR damagePopupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // One text of the report: cp932 text at (x, y) of the client area in a colour.
 struct DamagePopupText {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Class/buttonless_notice.h"
 #include "Class/palette_dialog.h"
 #include "Class/window_handles.h"
 #include "Class/window_object.h"
@@ -55,7 +56,6 @@ constexpr int kRounds = 10;
 constexpr int kFirstDivisionOnlyRound = 3;
 constexpr int kBatteryShots = 3;
 constexpr DWORD kAirborneBonus = 65536;
-constexpr WORD kFlagCapitalTargeted = 260;
 constexpr std::size_t kSinkingNameBytes = 20;
 
 constexpr UINT_PTR kNoticeTimer = 2;
@@ -211,8 +211,8 @@ bool gameResultSet() {
 void fireBatteries(WORD base) {
     for (WORD b = 0; b < kBuildingsPerBase; ++b) {
         if (checkBdDenter(base, b) == 0 || checkBdDbreak(base, b) != 0) continue;
-        const BYTE kind = getBdDkind(base, b);
-        if (kind != 0 && kind != 3 && kind != 11) continue;
+        const BuildingKind kind = getBdDkind(base, b);
+        if (!isArmedBuilding(kind)) continue;
         for (int shot = 0; shot < kBatteryShots; ++shot) {
             WORD tc = 0;
             WORD tt = 0;
@@ -282,13 +282,13 @@ void addBuildingCandidates(WORD country, WORD troop, WORD base, bool special, st
         if (checkBdDenter(base, b) == 0 || checkBdDbreak(base, b) != 0) continue;
         int spread = 30;
         if (special) {
-            const BYTE kind = getBdDkind(base, b);
-            if (kind == 6) {
+            const BuildingKind kind = getBdDkind(base, b);
+            if (kind == BuildingKind::Capital) {
                 spread = 450;
-                setUDfGlobal(kFlagCapitalTargeted);
-            } else if (kind == 8) {
+                setUDfGlobal(ProgressFlag::CapitalTargeted);
+            } else if (kind == BuildingKind::KeyFactory) {
                 spread = 375;
-            } else if (kind == 7) {
+            } else if (kind == BuildingKind::Factory) {
                 spread = 300;
             }
         }
@@ -331,7 +331,7 @@ std::string baseName(WORD base) {
 }
 
 // Dialog 170: the battle, its base and the countries taking part; the battle is resolved under it.
-class BattleNoticeDialog : public PaletteDialog {
+class BattleNoticeDialog : public ButtonlessNotice<PaletteDialog> {
   public:
     LONG onUserMessage(WindowMessage& msg) override {
         if (msg.message != kMsgResolveBattle) return 0;
@@ -355,12 +355,9 @@ class BattleNoticeDialog : public PaletteDialog {
     }
     LONG onLButtonDown(WindowMessage&) override { return click(); }
     LONG onRButtonDown(WindowMessage&) override { return click(); }
-    // Return, Space and Escape (IDOK and IDCANCEL of the dialog's keys) are clicks.
-    LONG onCommand(WindowMessage& msg) override {
-        return getCmdId(msg) == IDOK || getCmdId(msg) == IDCANCEL ? click() : 1;
-    }
 
   protected:
+    void acknowledge() override { click(); }
     LONG initDialog(WindowMessage&) override {
         centerClientInMainWindow(own, 192, battleBase() != kMaxBases ? 88 : 72);
         return 1;
@@ -402,7 +399,7 @@ class BattleNoticeDialog : public PaletteDialog {
 };
 
 // Dialog 171: the base and the flag of the country that took it.
-class OccupationNoticeDialog : public PaletteDialog {
+class OccupationNoticeDialog : public ButtonlessNotice<PaletteDialog> {
   public:
     LONG onTimer(WindowMessage& msg) override {
         if (msg.wParam == kOccupationTimer) closeAfter(*this, kOccupationTimer);
@@ -416,12 +413,9 @@ class OccupationNoticeDialog : public PaletteDialog {
         closeAfter(*this, kOccupationTimer);
         return 1;
     }
-    LONG onCommand(WindowMessage& msg) override {
-        if (getCmdId(msg) == IDOK || getCmdId(msg) == IDCANCEL) closeAfter(*this, kOccupationTimer);
-        return 1;
-    }
 
   protected:
+    void acknowledge() override { closeAfter(*this, kOccupationTimer); }
     LONG initDialog(WindowMessage&) override {
         centerClientInMainWindow(own, 144, 56);
         SetTimer(own, kOccupationTimer, static_cast<UINT>(getMessageWait(getStrMessSpeed())), nullptr);
@@ -583,9 +577,9 @@ int chooseAutoCombatTarget(WORD country, WORD troop, WORD* targetCountry, WORD* 
 }
 
 int chooseBaseGunTarget(WORD base, WORD building, WORD* targetCountry, WORD* targetTroop) {
-    const BYTE kind = getBdDkind(base, building);
-    if (kind != 3 && kind != 11) return 0;
-    const bool againstAir = kind == 11;
+    const BuildingKind kind = getBdDkind(base, building);
+    if (kind != BuildingKind::Battery && kind != BuildingKind::AntiAircraftBattery) return 0;
+    const bool againstAir = kind == BuildingKind::AntiAircraftBattery;
     const BYTE owner = getBDnoCountry(base);
     std::uint32_t best = 0;
     std::size_t seen = 0;
@@ -611,7 +605,7 @@ int chooseBaseGunTarget(WORD base, WORD building, WORD* targetCountry, WORD* tar
 }
 
 void reportSinkings(HWND window) {
-    if (checkUDfGlobal(kFlagShipTest) == 0) return;
+    if (checkUDfGlobal(ProgressFlag::ShipTest) == 0) return;
     BYTE record[17] = {};
     if (getTacResultLast(record) == 0 || record[0] == 0) return;
     const WORD attacker = static_cast<WORD>(record[5] | (record[6] << 8));
@@ -619,7 +613,8 @@ void reportSinkings(HWND window) {
     if (!namesTroop(target)) return;
     const std::string by = namesTroop(attacker) ? sunkName(attacker) + sj("が") : std::string();
     const std::string text = by + sunkName(target) + sj("を撃沈しました");
-    // The speaker's dialog is not built yet; the trace keeps the report visible to a scripted run.
+    // The trace names the report a sinking in a scripted run's log, where the message gives only its
+    // text.
     OutputDebugStringA(("sinking report: " + text).c_str());
     showPortraitMessageAt(window, -1, -1, 0, text.c_str(), 0);
 }

@@ -35,8 +35,7 @@ void runAutoCombat(int mode);
 // slot, or -1 with no target.
 int chooseAutoCombatTarget(WORD country, WORD troop, WORD* targetCountry, WORD* targetTroop);
 
-// The troop a battery (kind 3) or an anti-aircraft battery (kind 11) of the base fires at; 1 when
-// one was found.
+// The troop a battery or an anti-aircraft battery of the base fires at; 1 when one was found.
 int chooseBaseGunTarget(WORD base, WORD building, WORD* targetCountry, WORD* targetTroop);
 
 // The report of the ship sunk last in a ship test battle.

@@ -10,17 +10,16 @@
 
 namespace {
 
-// The super-heavy calibres (millimetres), the flag each one's first firing sets and the flags of
-// the first and second gun scenes, the rocket's and the ray device's.
+// The super-heavy calibres (millimetres) and the flag each one's first firing sets.
 struct HeavyCalibre {
     WORD calibre;
-    WORD flag;
+    ProgressFlag flag;
 };
-constexpr HeavyCalibre kHeavyCalibres[] = {{460, 240}, {508, 241}, {560, 242}, {610, 243}, {800, 244}};
-constexpr WORD kFlagFirstGunScene = 245;
-constexpr WORD kFlagSecondGunScene = 246;
-constexpr WORD kFlagRocketScene = 247;
-constexpr WORD kFlagRayScene = 248;
+constexpr HeavyCalibre kHeavyCalibres[] = {{460, ProgressFlag::Calibre460Fired},
+                                           {508, ProgressFlag::Calibre508Fired},
+                                           {560, ProgressFlag::Calibre560Fired},
+                                           {610, ProgressFlag::Calibre610Fired},
+                                           {800, ProgressFlag::Calibre800Fired}};
 constexpr WORD kNoCountry = 0xFFFF;
 
 SpecialWeapon gCurrent = SpecialWeapon::None;
@@ -56,23 +55,23 @@ void showSpecialWeaponFiring(WORD country, WORD troop, WORD armament) {
     const WORD group = getAttackKindGroup(type);
     const char* line = nullptr;
     if (group == kAttackGroupRocket) {
-        if (checkUDfGlobal(kFlagRocketScene) != 0) return;
+        if (checkUDfGlobal(ProgressFlag::RocketScene) != 0) return;
         gCurrent = SpecialWeapon::Rocket;
-        setUDfGlobal(kFlagRocketScene);
+        setUDfGlobal(ProgressFlag::RocketScene);
         line = "「この機会に噴進弾の実践テストを行うとしよう。」「発射用～意！！」";
     } else if (group == kAttackGroupRay) {
-        if (checkUDfGlobal(kFlagRayScene) != 0) return;
+        if (checkUDfGlobal(ProgressFlag::RayScene) != 0) return;
         gCurrent = SpecialWeapon::Ray;
-        setUDfGlobal(kFlagRayScene);
+        setUDfGlobal(ProgressFlag::RayScene);
         line = "「怪力線照射装置の性能を試すいい機会だ。」@0「これがあれば、いかなる敵も恐るるに足りん。」";
     } else if (type == kArmamentGun && passesCalibreTest(getWDcentimeter(armament))) {
-        if (checkUDfGlobal(kFlagFirstGunScene) == 0) {
+        if (checkUDfGlobal(ProgressFlag::FirstGunScene) == 0) {
             gCurrent = SpecialWeapon::FirstGun;
-            setUDfGlobal(kFlagFirstGunScene);
+            setUDfGlobal(ProgressFlag::FirstGunScene);
             line = "「撃ち方始めっ！！」";
-        } else if (checkUDfGlobal(kFlagSecondGunScene) == 0) {
+        } else if (checkUDfGlobal(ProgressFlag::SecondGunScene) == 0) {
             gCurrent = SpecialWeapon::SecondGun;
-            setUDfGlobal(kFlagSecondGunScene);
+            setUDfGlobal(ProgressFlag::SecondGunScene);
             line = "「撃てーっ！！」";
         }
     }

@@ -95,7 +95,7 @@ void endRun() {
 // Step 2 of a major country's run: its troops with their classes.
 void classifyOwnTroops(WORD country, Picture& picture) {
     const int base = tacBattleBase();
-    const bool baseBattle = checkUDfGlobal(kFlagBaseBattle) != 0;
+    const bool baseBattle = checkUDfGlobal(ProgressFlag::BaseBattle) != 0;
     for (WORD i = 0; i < getTTTtroopCount(); ++i) {
         WORD c = 0;
         WORD t = 0;

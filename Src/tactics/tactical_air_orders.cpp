@@ -20,16 +20,11 @@
 
 namespace {
 
-constexpr WORD kAirfieldBuilding = 1;
-constexpr WORD kPortBuilding = 2;
 constexpr WORD kNoCorpsOfBerth = 96;
 constexpr WORD kOwnPositionMark = 0xF0BF;
-constexpr WORD kSpecialStrikeFlag = 238;
-constexpr WORD kSpecialTargetTakenFlag = 260;
 constexpr int kEscortRange = 80;
 constexpr WORD kFirstStrikeWeaponSlot = 2;
 constexpr WORD kLastStrikeWeaponSlot = 6;
-constexpr WORD kCarrierBuildingBit = 0x8000;
 
 BYTE kindOf(WORD country, WORD troop) {
     return getUDtype(getTDnoUnit(country, troop));
@@ -67,8 +62,8 @@ POINT buildingCentre(WORD building) {
 POINT placeOf(WORD country, WORD troop) {
     if (checkTDfCarry(country, troop) != 0) {
         const WORD reference = getTDnoCarrier(country, troop);
-        if ((reference & kCarrierBuildingBit) != 0)
-            return buildingCentre(static_cast<WORD>((reference & ~kCarrierBuildingBit) - 1));
+        if ((reference & kCarrierIsBuilding) != 0)
+            return buildingCentre(static_cast<WORD>((reference & ~kCarrierIsBuilding) - 1));
         if (reference != 0) {
             WORD at[2] = {0, 0};
             getTDposition(country, static_cast<WORD>(reference - 1), at);
@@ -172,12 +167,11 @@ int autoEmbarkAirUnits(WORD country, WORD troop) {
     if (isBaseBattle()) {
         const WORD base = getBattleBase();
         if (getBDnoCountry(base) == country) {
-            const WORD building =
-                getUDairKind(getTDnoUnit(country, troop)) == 1 ? kPortBuilding : kAirfieldBuilding;
+            const WORD building = getUDairKind(getTDnoUnit(country, troop)) == 1 ? kPortSlot : kAirfieldSlot;
             if (checkBdDenter(base, building) == 1 && checkBdDbreak(base, building) == 0) {
                 setTDtype(country, troop, kAtBaseType);
                 setTDnoCorps(country, troop, base);
-                setTDnoCarrier(country, troop, static_cast<WORD>(0x8000 | (building + 1)));
+                setTDnoCarrier(country, troop, static_cast<WORD>(kCarrierIsBuilding | (building + 1)));
                 return 1;
             }
         }
@@ -272,17 +266,19 @@ void launchTacScouts(WORD country, const std::array<BYTE, kTacAIClassCount>& cla
 
 void orderTacStrikes(WORD country) {
     // Special strike mode is read once: listing its first target building ends it for later runs.
-    const bool special =
-        checkUDfGlobal(kSpecialStrikeFlag) != 0 && checkUDfGlobal(kSpecialTargetTakenFlag) == 0;
+    const bool special = checkUDfGlobal(ProgressFlag::RaidBombersBased) != 0 &&
+                         checkUDfGlobal(ProgressFlag::CapitalTargeted) == 0;
     std::vector<WORD> buildings;
     if (isBaseBattle() && tacBaseIsHostile(country)) {
         const WORD base = getBattleBase();
         for (WORD b = 0; b < kBuildingsPerBase; ++b) {
             if (checkBdDenter(base, b) == 0 || checkBdDbreak(base, b) != 0) continue;
-            const BYTE kind = getBdDkind(base, b);
+            const BuildingKind kind = getBdDkind(base, b);
             if (special) {
-                if (kind < 6 || kind > 8) continue;
-                if (kind == 6) setUDfGlobal(kSpecialTargetTakenFlag);
+                if (kind != BuildingKind::Capital && kind != BuildingKind::Factory &&
+                    kind != BuildingKind::KeyFactory)
+                    continue;
+                if (kind == BuildingKind::Capital) setUDfGlobal(ProgressFlag::CapitalTargeted);
             }
             buildings.push_back(b);
         }
@@ -341,9 +337,9 @@ void launchTacPatrols(WORD country) {
         applyTDoperation(country, t, kOpEscort);
         clrTDtarget(country, t);
         const WORD reference = getTDnoCarrier(country, t);
-        if ((reference & kCarrierBuildingBit) != 0) {
+        if ((reference & kCarrierIsBuilding) != 0) {
             setTDmCountry(country, t, kBuildingTarget);
-            setTDmTroop(country, t, static_cast<WORD>(reference & ~kCarrierBuildingBit));
+            setTDmTroop(country, t, static_cast<WORD>(reference & ~kCarrierIsBuilding));
         } else {
             setTDmCountry(country, t, static_cast<WORD>(country + 1));
             setTDmTroop(country, t, reference);

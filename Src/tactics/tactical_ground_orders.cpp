@@ -89,9 +89,6 @@ constexpr BYTE kFleetlessKind = 5;
 constexpr BYTE kBaseGuardKind = 6;
 constexpr WORD kUnsetGroup = 0xFFFF;
 constexpr WORD kRetreatEndurance = 150;
-constexpr WORD kHoldFlag = 149;
-constexpr WORD kWaitFlag = 150;
-constexpr WORD kAssaultFlag = 151;
 
 bool hasPoint(const WORD* point) {
     return point[0] != kNoTargetPoint && point[1] != kNoTargetPoint;
@@ -150,25 +147,25 @@ WORD sectorOfTroop(WORD country, WORD troop) {
     return sectorOfTacPoint(at);
 }
 
-// The headquarters (kind-0 building) of the battle's base, or kBuildingsPerBase for none.
+// The headquarters building of the battle's base, or kNoBuilding for none.
 WORD headquartersOf(int base) {
-    return base < 0 ? kBuildingsPerBase : searchBdDkind(static_cast<WORD>(base), kBuildingHeadquarters);
+    return base < 0 ? kNoBuilding : searchBdDkind(static_cast<WORD>(base), BuildingKind::Headquarters);
 }
 
 // Whether the ground attack assaults this turn; the wait mode turns into the assault once it
 // is late enough and a 1-in-30 draw says so.
 bool assaultNow(WORD country) {
     if (tacBattleBase() < 0 || !tacBaseIsHostile(country)) return true;
-    if (checkUDfGlobal(kHoldFlag) != 0) return false;
-    if (checkUDfGlobal(kWaitFlag) != 0) {
+    if (checkUDfGlobal(ProgressFlag::AssaultHold) != 0) return false;
+    if (checkUDfGlobal(ProgressFlag::AssaultWait) != 0) {
         GameDate now{};
         getUDdate(&now);
         const int minutes = now.hour * 60 + now.minute;
         const bool late =
             checkNightBattle() != 0 ? (now.hour < 6 || minutes >= 23 * 60 + 30) : minutes >= 11 * 60 + 30;
         if (!late || getRandomRange(0, 29) != 0) return false;
-        resetUDfGlobal(kWaitFlag);
-        setUDfGlobal(kAssaultFlag);
+        resetUDfGlobal(ProgressFlag::AssaultWait);
+        setUDfGlobal(ProgressFlag::Assault);
     }
     return true;
 }
@@ -191,8 +188,8 @@ void resetTacLandingCell() {
 void searchLandingPoint(int mode) {
     if (!isBaseBattle()) return;
     const WORD base = getBattleBase();
-    const WORD headquarters = searchBdDkind(base, kBuildingHeadquarters);
-    if (headquarters >= 8) return;
+    const WORD headquarters = searchBdDkind(base, BuildingKind::Headquarters);
+    if (headquarters >= kNoBuilding) return;
 
     int startX = -1, startY = -1;
     for (WORD direction = 0; direction < 8 && startX < 0; ++direction) {

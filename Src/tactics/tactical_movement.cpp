@@ -21,7 +21,6 @@
 #include "data/troop_table.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
-#include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 #include "strategy/detection.h"
 #include "strategy/fleet_organisation.h"
@@ -31,9 +30,6 @@
 #include "tactics/unit_operations.h"
 
 namespace {
-
-// The organisation rules below close a fleet up on its new flagship squadron through this step.
-const StartUpHook kFleetCloseUp([] { setFleetCloseUp(procTacMove); });
 
 constexpr WORD kFollowAttack = 0xF0BF;
 

@@ -30,7 +30,6 @@
 #include "platform/win/paint.h"
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
-#include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 #include "shell/text_cutting.h"
 #include "shell/window_placement.h"
@@ -49,9 +48,6 @@
 BYTE gTacFlagFrame = 0;
 
 namespace {
-
-// The map views' geometry below repaints the battle view through this painter after a scroll.
-const StartUpHook kTacMapPainter([] { setTacMapPainter(drawTacMap); });
 
 constexpr int kSelCellPixels = 4;
 constexpr DWORD kSelTroop = 0x40000000;
@@ -640,8 +636,8 @@ void buildingLines(WORD building) {
     getBdDsName(base, building, name);
     setLine(gPanel[0], "%s", name);
     setLine(gPanel[1], sj("耐久度 %5d/%5d"), getBdDendurance(base, building), getBdDmaxEndu(base, building));
-    const BYTE kind = getBdDkind(base, building);
-    if (kind != kBuildingAirfield && kind != kBuildingPort) return;
+    const BuildingKind kind = getBdDkind(base, building);
+    if (!holdsAircraft(kind)) return;
     std::array<WORD, kTacTroopListSize> held{};
     const WORD count = std::min<WORD>(listTDcarried(building, kBaseHolder, nullptr, 0), kTacTroopListSize);
     listTDcarried(building, kBaseHolder, held.data(), 0);

@@ -14,6 +14,7 @@
 #include "platform/win/controls_scrollbar.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
+#include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 
 namespace {
@@ -25,8 +26,9 @@ bool noRecordShown(WORD) {
     return false;
 }
 
-// Set as the program starts (setTacResultView): configuration, which no reset clears.
-TacResultView gTacResultViewHook{noScrollBar, noRecordShown};
+// Handed over as the program starts (setTacResultView): configuration, which no reset clears.
+constinit TacResultView gTacResultViewHook{.scrollBar = noScrollBar, .isRecordShown = noRecordShown};
+const HookPoint kHookPoint(gTacResultViewHook, "setTacResultView");
 
 ModuleTable gTacResult;
 WORD gWrite = 0;
@@ -115,7 +117,7 @@ void addTacResultAttack(const BYTE* date, WORD attackerCountry, WORD attackerTro
         }
     }
     // The one-on-one ship test battle keeps its last record for the sinking report.
-    if (checkUDfGlobal(kFlagShipTest)) std::copy(r, r + kTacResultRecordSize, gKept.begin());
+    if (checkUDfGlobal(ProgressFlag::ShipTest)) std::copy(r, r + kTacResultRecordSize, gKept.begin());
 
     // Follow test: a closed window always follows; an open one follows when its range was empty
     // or the previous newest record is in view, and otherwise only its range grows.

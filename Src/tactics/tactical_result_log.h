@@ -51,8 +51,8 @@ void setTacResultScrollPos(int position);
 // The ring's bytes (record n at n x 17), empty before allocation.
 std::span<const BYTE> viewTacResultLog();
 
-// The result window lies above the log: it hands over, as the program starts, its scroll bar (null
-// while the window is not open) and whether a record is on its page.
+// The result window lies above the log: its scroll bar (null while the window is not open) and
+// whether a record is on its page are handed over as the program starts.
 struct TacResultView {
     HWND (*scrollBar)();
     bool (*isRecordShown)(WORD record);

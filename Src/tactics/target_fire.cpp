@@ -336,9 +336,11 @@ std::vector<Candidate> gatherCandidates(WORD country, WORD troop, CandidateSearc
         if (!buildingStands(base, b)) continue;
         std::uint32_t s = 0;
         if (!score(kBuildingCountry, b, &s)) continue;
-        const BYTE kind = getBdDkind(base, b);
+        const BuildingKind kind = getBdDkind(base, b);
         add(kBuildingCountry, b,
-            country == 0 ? getTDrankAttackMapped(troop, kind) : getDefaultRankMapped(kind), s);
+            country == 0 ? getTDrankAttackMapped(troop, kindByte(kind))
+                         : getDefaultRankMapped(kindByte(kind)),
+            s);
     }
     return rows;
 }
@@ -585,7 +587,7 @@ int chooseMissionWeapon(WORD country, WORD troop, WORD targetCountry, WORD targe
 void runTroopAttack(WORD country, WORD troop) {
     const BYTE kind = kindOf(country, troop);
     if ((isSurfaceKind(kind) || isSubmarineKind(kind)) && lostInAmbush(country, troop)) return;
-    if ((checkTDstayPort(country, troop) != 0 && checkUDfGlobal(kFlagBaseBattle) != 0) ||
+    if ((checkTDstayPort(country, troop) != 0 && checkUDfGlobal(ProgressFlag::BaseBattle) != 0) ||
         getTDfOperation(country, troop) == kOpLanding)
         return; // a landing troop holds its fire
     const bool aircraft = isAircraftKind(kind);
@@ -611,8 +613,8 @@ void runTroopAttack(WORD country, WORD troop) {
 void runBaseDefenceFire(WORD base) {
     for (WORD b = 0; b < kBuildingsPerBase; ++b) {
         if (!buildingStands(base, b)) continue;
-        const BYTE kind = getBdDkind(base, b);
-        if (kind != 0 && kind != 3 && kind != 11) continue;
+        const BuildingKind kind = getBdDkind(base, b);
+        if (!isArmedBuilding(kind)) continue;
         WORD targetCountry = 0;
         WORD targetTroop = 0;
         if (chooseBaseTarget(base, b, &targetCountry, &targetTroop) == 0) continue;

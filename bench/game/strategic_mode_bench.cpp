@@ -17,6 +17,7 @@
 #include "shell/data_files.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "strategy/command_bar.h"
 #include "strategy/day_cycle.h"
 #include "strategy/main_mode.h"
 #include "support/baseline.h"

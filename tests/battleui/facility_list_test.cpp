@@ -149,17 +149,18 @@ TEST_F(FacilityListTest, RowsCountTheAircraftOfTheLastBuildingOfEachKind) {
 // shows its own.
 TEST_F(FacilityListTest, TwoBuildingsOfAnAircraftKindBothShowTheLaterOnesCount) {
     struct Case {
-        BYTE kind;
+        BuildingKind kind;
         WORD first;   // the base's own building of that kind
         WORD other;   // the one building of the other kind
         int otherOwn; // the other one's count
     };
-    const Case cases[] = {{kBuildingAirfield, kAirfield, kPort, 3}, {kBuildingPort, kPort, kAirfield, 3}};
+    const Case cases[] = {{BuildingKind::Airfield, kAirfield, kPort, 3},
+                          {BuildingKind::Port, kPort, kAirfield, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
         std::vector<qorv::test::BaseSpec> bases = qorv::test::kTinyBases;
         bases[kBase].buildings[3].kind = c.kind;
-        const std::string file = "two_of_kind" + std::to_string(c.kind) + ".bdt";
+        const std::string file = "two_of_kind" + std::to_string(kindByte(c.kind)) + ".bdt";
         qorv::test::writeBytes(scratch(file), qorv::test::makeBaseTable(bases));
         ASSERT_EQ(qorv::test::loadWith(scratch(file), loadBaseData), 1);
         ASSERT_EQ(getBdDkind(kBase, 3), c.kind);

@@ -143,9 +143,9 @@ TEST_F(TacListWindowTest, TheSelectorOffersThePagesAndTheCountriesOfTheBattle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.shipTest)
-            setUDfGlobal(kFlagShipTest);
+            setUDfGlobal(ProgressFlag::ShipTest);
         else
-            resetUDfGlobal(kFlagShipTest);
+            resetUDfGlobal(ProgressFlag::ShipTest);
         setUDbattleCountries(c.mask);
         HWND window = open();
         HWND selector = getTacListSelector();

@@ -227,8 +227,8 @@ TEST_F(TacticalOrderEntryTest, ARightClickRightAfterTheStartPutsTheOldOrderBack)
 
 // Each refusal shows its text and leaves the pick as it was.
 TEST_F(TacticalOrderEntryTest, EachRefusalShowsItsTextAndEntersNothing) {
-    const WORD airfield = searchBdDkind(0, 1);
-    const WORD hq = searchBdDkind(0, 0);
+    const WORD airfield = searchBdDkind(0, BuildingKind::Airfield);
+    const WORD hq = searchBdDkind(0, BuildingKind::Headquarters);
     ASSERT_LT(airfield, 8);
     ASSERT_LT(hq, 8);
     enter(0, 7, unit::kSeaplane, 1, 300, 300, 6);
@@ -407,7 +407,7 @@ TEST_F(TacticalOrderEntryTest, APendingLaunchTakesTheClickAndRefusesTheConfirmat
 
 // A return to the base's airfield binds the aircraft to it when the order is confirmed.
 TEST_F(TacticalOrderEntryTest, AReturnToTheAirfieldMakesItTheNewHome) {
-    const WORD airfield = searchBdDkind(0, 1);
+    const WORD airfield = searchBdDkind(0, BuildingKind::Airfield);
     ASSERT_LT(airfield, 8);
     BYTE cell[2] = {0, 0};
     getBdDposition(0, airfield, cell);
@@ -506,7 +506,7 @@ TEST_F(TacticalOrderEntryTest, TheDevelopersClearingDestroysTheEnemyAtWarAndTheH
     setCDdiplo(0, 2, 0);
     setCDdiplo(2, 0, 0);
     setBDnoCountry(0, 1);
-    const WORD hq = searchBdDkind(0, 0);
+    const WORD hq = searchBdDkind(0, BuildingKind::Headquarters);
     annihilateTacEnemies();
     EXPECT_EQ(checkTDexistence(1, 1), 0);
     EXPECT_EQ(checkTDexistence(2, 1), 1) << "an ally stays";

@@ -786,7 +786,7 @@ TEST_F(TacInfoWindowTest, TheClockFieldsFollowTheDateExceptInTheShipTest) {
     EXPECT_EQ(windowPixels(info_, 8, 8, 128, 16), day9) << "as a whole paint shows it";
     // The ship test shows no date, time or weather: the first frame keeps the window's background.
     DestroyWindow(info_);
-    setUDfGlobal(kFlagShipTest);
+    setUDfGlobal(ProgressFlag::ShipTest);
     open();
     const std::vector<COLORREF> inside = windowPixels(info_, 8, 8, 216, 16);
     SendMessageA(info_, kMsgTacInfoTime, 0, 0);
@@ -794,7 +794,7 @@ TEST_F(TacInfoWindowTest, TheClockFieldsFollowTheDateExceptInTheShipTest) {
     SendMessageA(info_, kMsgTacInfoWeather, 0, 0);
     EXPECT_EQ(windowPixels(info_, 8, 8, 216, 16), inside);
     EXPECT_NE(inside, std::vector<COLORREF>(inside.size(), inside.front())) << "not blacked";
-    resetUDfGlobal(kFlagShipTest);
+    resetUDfGlobal(ProgressFlag::ShipTest);
 }
 
 // The weather's label fills its one-character box at (208, 8) against the frame's right and bottom

@@ -1,8 +1,8 @@
 // The fleet line-up dialog over the running game: the regular game loaded from a save, with its
 // own start-up (window classes, bitmaps, palette), opens the dialog on one of the player's fleets;
 // a ship's mark is dragged on the grid and 決定 keeps the new place. The shots show the dialog with
-// its list and grid over the map. The battle's unit order dialog, which opens it in play, is not
-// built yet: the test opens it at a set time of the run.
+// its list and grid over the map. In play the battle's unit order dialog opens it (隊列); here the
+// test opens it itself at a set time of the run.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>

@@ -87,11 +87,12 @@ TEST_F(BaseTableTest, IndicesAreCheckedInArgumentOrderWithTheirDefaults) {
     EXPECT_EQ(getBDstatus(6), 0);
     EXPECT_EQ(getBDwaitSupport(6), 8);
     EXPECT_EQ(pgetBDnameBase(0xFFFF), nullptr);
-    EXPECT_EQ(getBdDkind(6, 8), 0); // the base is reported, the building then not checked
-    EXPECT_EQ(getBdDkind(0, 8), 0);
+    // The base is reported, the building then not checked; the kind out of range is the byte 0.
+    EXPECT_EQ(kindByte(getBdDkind(6, 8)), 0);
+    EXPECT_EQ(kindByte(getBdDkind(0, 8)), 0);
     EXPECT_EQ(checkBdDrepair(0, 8), 1);
     EXPECT_EQ(checkBdDfortress(0, 8), 1);
-    EXPECT_EQ(searchBdDkind(6, kBuildingPort), 8);
+    EXPECT_EQ(searchBdDkind(6, BuildingKind::Port), kNoBuilding);
     EXPECT_EQ(getBDnode(0, 6), 0);
     EXPECT_EQ(checkBDnodeRoad(0, 6), 0);
     setBdDendurance(0, 9, 1);
@@ -249,17 +250,17 @@ TEST_F(BaseTableTest, PositionSearchCoversTwoByTwoCellsOfBasesInPlay) {
 }
 
 TEST_F(BaseTableTest, BuildingSearchesFindTheFirstStandingMatch) {
-    EXPECT_EQ(searchBdDkind(0, kBuildingFactory), 3);
-    EXPECT_EQ(searchBdDkind(0, 5), 8);
+    EXPECT_EQ(searchBdDkind(0, BuildingKind::Factory), 3);
+    EXPECT_EQ(searchBdDkind(0, BuildingKind::City), kNoBuilding);
     EXPECT_EQ(searchBdDkind2(0), 2);
-    EXPECT_EQ(searchBdDkind2(3), 8); // its port does not stand
+    EXPECT_EQ(searchBdDkind2(3), kNoBuilding); // its port does not stand
     const BYTE onPort[2] = {30, 14};
     const BYTE beside[2] = {31, 14};
     EXPECT_EQ(searchBdDposition(0, onPort), 3);
     EXPECT_EQ(searchBdDposition(0, beside), 0);
     setBdDstatus(0, 2, 0);
     EXPECT_EQ(searchBdDposition(0, onPort), 0);
-    EXPECT_EQ(searchBdDkind2(0), 8);
+    EXPECT_EQ(searchBdDkind2(0), kNoBuilding);
 
     const BYTE cell[2] = {3, 4};
     setBdDposition(0, 1, cell);

@@ -13,6 +13,7 @@
 #include "platform/sys/cp932.h"
 #include "shell/random.h"
 #include "support/data_fixture.h"
+#include "support/progress_flag_text.h"
 #include "support/test_env.h"
 #include "support/unit_fixture.h"
 
@@ -86,13 +87,16 @@ TEST_F(CountryTableTest, PointSettersApplyTheirRules) {
     // Countries 1 and 3 keep their m-points from falling while their flag stands.
     struct Case {
         WORD country;
-        WORD flag;
+        ProgressFlag flag;
         WORD value;
         WORD expected;
     };
+    constexpr ProgressFlag kFleetLeaders = ProgressFlag::FleetLeadersLost;
+    constexpr ProgressFlag kStaffOfficer = ProgressFlag::StaffOfficerLost;
     const Case cases[] = {
-        {1, 266, 40, 50}, {1, 266, 60, 60}, {1, 267, 40, 40}, {3, 267, 40, 50},
-        {3, 266, 40, 40}, {2, 266, 40, 40}, {2, 267, 40, 40},
+        {1, kFleetLeaders, 40, 50}, {1, kFleetLeaders, 60, 60}, {1, kStaffOfficer, 40, 40},
+        {3, kStaffOfficer, 40, 50}, {3, kFleetLeaders, 40, 40}, {2, kFleetLeaders, 40, 40},
+        {2, kStaffOfficer, 40, 40},
     };
     for (const Case& c : cases) {
         setCDmPoint(c.country, 50);
@@ -135,7 +139,7 @@ TEST_F(CountryTableTest, FirstWarOnCountryOneDatesTheOutbreakOnce) {
     setCDdiplo(0, 1, 3);
     EXPECT_EQ(getCDdiplo(0, 1), 3);
     EXPECT_EQ(getCDdiplo(1, 0), 1); // the other direction is a call of its own
-    EXPECT_EQ(checkUDfGlobal(21), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::WarWithAmericaBegun), 1);
     GameDate recorded{};
     getUDspecialDate(2, &recorded);
     EXPECT_EQ(std::memcmp(&recorded, &outbreak, sizeof recorded), 0);
@@ -150,10 +154,10 @@ TEST_F(CountryTableTest, FirstWarOnCountryOneDatesTheOutbreakOnce) {
     EXPECT_EQ(getCDdiplo(0, 1), 3);
 
     // Other wars do not touch the flag.
-    resetUDfGlobal(21);
+    resetUDfGlobal(ProgressFlag::WarWithAmericaBegun);
     setCDdiplo(0, 2, 3);
     setCDdiplo(1, 0, 3);
-    EXPECT_EQ(checkUDfGlobal(21), 0);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::WarWithAmericaBegun), 0);
 
     setCDdiplo(0, 2, 4);
     EXPECT_EQ(getCDdiplo(0, 2), 3);
@@ -197,10 +201,11 @@ class IndustryTest : public CountryTableTest {
         CountryTableTest::SetUp();
         using qorv::test::BaseSpec;
         std::vector<BaseSpec> bases = qorv::test::kTinyBases;
-        bases[0].buildings = {{2, 2, 4, 200, 1, 1}, {2, 8, 2, 50, 2, 2}};
-        bases[1].buildings = {{2, 8, 2, 50, 3, 3}};
-        bases[3].buildings = {{2, 8, 0, 40, 4, 4}};
-        bases[4].buildings = {{2, 7, 2, 100, 5, 5}};
+        bases[0].buildings = {{2, BuildingKind::Port, 4, 200, 1, 1},
+                              {2, BuildingKind::KeyFactory, 2, 50, 2, 2}};
+        bases[1].buildings = {{2, BuildingKind::KeyFactory, 2, 50, 3, 3}};
+        bases[3].buildings = {{2, BuildingKind::KeyFactory, 0, 40, 4, 4}};
+        bases[4].buildings = {{2, BuildingKind::Factory, 2, 100, 5, 5}};
         qorv::test::writeBytes(scratch("industry.bdt"), qorv::test::makeBaseTable(bases));
         ASSERT_EQ(qorv::test::loadWith(scratch("industry.bdt"), loadBaseData), 1);
     }

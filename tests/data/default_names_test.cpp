@@ -114,7 +114,7 @@ TEST_F(DefaultNamesTest, FreeNamesComeCategoryByCategory) {
     EXPECT_EQ(offered(0x86), (std::vector<WORD>{})) << "category 4 is empty";
     EXPECT_EQ(offered(0x21), (std::vector<WORD>{8}));
     EXPECT_EQ(offered(0x40), (std::vector<WORD>{}));
-    setUDfGlobal(kDefaultNameFlagBase + 2);
+    setUDfGlobal(defaultNameFlag(2));
     EXPECT_EQ(offered(0x80), (std::vector<WORD>{3, 4, 5}));
     std::array<WORD, 2> two{};
     EXPECT_EQ(listDefaultNames(0x82, two), 2);
@@ -126,7 +126,7 @@ TEST_F(DefaultNamesTest, FreeNamesComeCategoryByCategory) {
 
 TEST_F(DefaultNamesTest, NamesInUseByTroopsAndShipLinesAreMarked) {
     using namespace qorv::test::list_unit;
-    setUDfGlobal(kDefaultNameFlagBase + 7); // a stale mark
+    setUDfGlobal(defaultNameFlag(7)); // a stale mark
     putTroop(0, 3, kDestroyer, 225);
     nameTroop(3, utf8ToCp932("翔鷲　　　　　　　　")); // a default name padded to 20 bytes
     putTroop(0, 4, kDestroyer, 225);
@@ -144,7 +144,7 @@ TEST_F(DefaultNamesTest, NamesInUseByTroopsAndShipLinesAreMarked) {
     EXPECT_EQ(getDefaultName(0), nullptr) << "the file is freed again";
     std::vector<WORD> marked;
     for (WORD n = 0; n < 9; ++n)
-        if (checkUDfGlobal(kDefaultNameFlagBase + n) == 1) marked.push_back(n);
+        if (checkUDfGlobal(defaultNameFlag(n)) == 1) marked.push_back(n);
     EXPECT_EQ(marked, (std::vector<WORD>{0, 6}));
 
     ASSERT_EQ(loadDefaultNames(), 1);
@@ -160,7 +160,7 @@ TEST_F(DefaultNamesTest, ClassNamesTakenByAShipTypeAreLeftOut) {
                                                 UnitRecord(0x80, 0, "白峰型改"),
                                             });
     ASSERT_EQ(loadDefaultNames(), 1);
-    setUDfGlobal(kDefaultNameFlagBase + 5); // given as a ship name: still free as a class name
+    setUDfGlobal(defaultNameFlag(5)); // given as a ship name: still free as a class name
     EXPECT_EQ(offeredClasses(0x80), (std::vector<WORD>{3, 5})) << "葦原型 and 白峰型 are ship types";
 }
 
@@ -194,7 +194,7 @@ TEST_F(DefaultNamesTest, ADamagedFileLoadsNothing) {
             << c.what;
         EXPECT_EQ(getDefaultName(0), nullptr) << c.what;
         EXPECT_TRUE(offered(0x82).empty()) << c.what;
-        setUDfGlobal(kDefaultNameFlagBase);
+        setUDfGlobal(defaultNameFlag(0));
         {
             // It reads the file again, which is reported again.
             const qorv::test::ExpectedErrorBoxes again;
@@ -203,7 +203,7 @@ TEST_F(DefaultNamesTest, ADamagedFileLoadsNothing) {
                                          "ERROR:game/defname.ktq: デフォルト名称ファイルが壊れています\n\n"}))
                 << c.what;
         }
-        EXPECT_EQ(checkUDfGlobal(kDefaultNameFlagBase), 1) << c.what << ": the marks stay as they were";
+        EXPECT_EQ(checkUDfGlobal(defaultNameFlag(0)), 1) << c.what << ": the marks stay as they were";
         writeNames(good);
     }
 }

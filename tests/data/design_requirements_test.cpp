@@ -9,6 +9,7 @@
 #include "platform/sys/cp932.h"
 #include "shell/random.h"
 #include "support/data_fixture.h"
+#include "support/progress_flag_text.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST_F(DesignRequirementsTest, TheSetFollowsTheTechnologyAndIsDrawnFromItsLists)
         BYTE kind;
         const char* classText;
         const char* name;
-        WORD flag;
+        ProgressFlag flag;
         RequestGroup first, second, third;
         BYTE aircraft, protection;
         WORD speed, range, cost;
@@ -79,7 +80,7 @@ TEST_F(DesignRequirementsTest, TheSetFollowsTheTechnologyAndIsDrawnFromItsLists)
          128,
          "新型戦艦",
          "ザクセン級",
-         231,
+         ProgressFlag::RequestSet1Made,
          {0, 2, 8, 1},
          {0, 11, 8, 1},
          {2, 255, 16, 1},
@@ -93,7 +94,7 @@ TEST_F(DesignRequirementsTest, TheSetFollowsTheTechnologyAndIsDrawnFromItsLists)
          128,
          "新型戦艦",
          "ザクセン級",
-         231,
+         ProgressFlag::RequestSet1Made,
          {0, 3, 12, 1},
          {0, 16, 12, 1},
          {2, 255, 32, 1},
@@ -107,7 +108,7 @@ TEST_F(DesignRequirementsTest, TheSetFollowsTheTechnologyAndIsDrawnFromItsLists)
          130,
          "新型空母",
          "ノルトマルク級",
-         232,
+         ProgressFlag::RequestSet2Made,
          {2, 255, 12, 1},
          {3, 255, 16, 1},
          {},
@@ -121,7 +122,7 @@ TEST_F(DesignRequirementsTest, TheSetFollowsTheTechnologyAndIsDrawnFromItsLists)
          130,
          "新型空母",
          "ノルトマルク級",
-         232,
+         ProgressFlag::RequestSet2Made,
          {2, 255, 24, 1},
          {3, 255, 56, 1},
          {},
@@ -135,7 +136,7 @@ TEST_F(DesignRequirementsTest, TheSetFollowsTheTechnologyAndIsDrawnFromItsLists)
          128,
          "新型戦艦",
          "オストマルク級",
-         233,
+         ProgressFlag::RequestSet3Made,
          {0, 1, 8, 1},
          {0, 11, 8, 1},
          {2, 255, 16, 1},
@@ -149,7 +150,7 @@ TEST_F(DesignRequirementsTest, TheSetFollowsTheTechnologyAndIsDrawnFromItsLists)
          128,
          "新型戦艦",
          "オストマルク級",
-         233,
+         ProgressFlag::RequestSet3Made,
          {0, 2, 12, 1},
          {0, 16, 12, 1},
          {2, 255, 32, 1},
@@ -169,7 +170,7 @@ TEST_F(DesignRequirementsTest, TheSetFollowsTheTechnologyAndIsDrawnFromItsLists)
         EXPECT_EQ(r.kind(), c.kind);
         EXPECT_STREQ(request.classText, c.classText);
         EXPECT_EQ(std::string(r.name()), sj(c.name));
-        for (const WORD flag : kRequestSetFlags)
+        for (const ProgressFlag flag : kRequestSetFlags)
             EXPECT_EQ(checkUDfGlobal(flag), flag == c.flag ? 1 : 0) << flag;
         const RequestGroup expected[] = {c.first, c.second, c.third};
         for (int k = 0; k < kRequestGroups; ++k) {
@@ -190,18 +191,18 @@ TEST_F(DesignRequirementsTest, TheSetFollowsTheTechnologyAndIsDrawnFromItsLists)
 
 TEST_F(DesignRequirementsTest, AnEndedSeriesOrARenewedPlanDrawsNothing) {
     struct Case {
-        WORD flag;
+        ProgressFlag flag;
         int answer;
     };
-    for (const Case c :
-         {Case{kFlagRequestsEnded, kRequestSeriesEnded}, Case{kFlagPlanRenewed, kRequestPlanRenewed}}) {
+    for (const Case c : {Case{ProgressFlag::RequestsEnded, kRequestSeriesEnded},
+                         Case{ProgressFlag::PlanRenewed, kRequestPlanRenewed}}) {
         clearUserData();
         setUDfGlobal(c.flag);
         DesignRequirement request;
         EXPECT_EQ(generateRequest(request, 1000), c.answer);
         EXPECT_EQ(request.classText, nullptr);
         EXPECT_EQ(request.requirement.kind(), kRequestNone);
-        EXPECT_EQ(checkUDfGlobal(231), 0);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::RequestSet1Made), 0);
     }
 }
 
@@ -272,14 +273,14 @@ TEST_F(DesignRequirementsTest, ScoresCountTheItemsMetAndPayByTheTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        resetUDfGlobal(kFlagRequestsEnded);
+        resetUDfGlobal(ProgressFlag::RequestsEnded);
         DesignRequirement request = base;
         request.designed = metNothing();
         c.design(request.designed);
         scoreDesignRequest(request);
         EXPECT_EQ(request.score, c.score);
         EXPECT_EQ(request.reward, c.reward);
-        EXPECT_EQ(checkUDfGlobal(kFlagRequestsEnded), c.ended ? 1 : 0);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::RequestsEnded), c.ended ? 1 : 0);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <sstream>
@@ -175,9 +176,9 @@ TEST(ContentReferences, TheRegularGameFindsItsCodedBasesAndClosesPanama) {
 
     std::array<NetworkEntry, kNetworkCapacity> entries{};
     const WORD home = getCDnoBase(1);
-    resetUDfGlobal(137);
+    resetUDfGlobal(ProgressFlag::PanamaClosed);
     EXPECT_TRUE(listed(entries, listBDseaNetwork(1, home, entries), pnm));
-    setUDfGlobal(137);
+    setUDfGlobal(ProgressFlag::PanamaClosed);
     EXPECT_FALSE(listed(entries, listBDseaNetwork(1, home, entries), pnm));
     exitModules();
 }
@@ -196,8 +197,8 @@ void setCode(WORD base, const char* code) {
 // stands, as for every reference.
 TEST_F(EventReferencesTest, KeyBasesAndTheBomberAreNoneUntilARecordBearsThem) {
     resolveEventReferences();
-    for (int n = -1; n <= kFlag96KeyBaseCount; ++n)
-        EXPECT_EQ(getFlag96KeyBase(n), kNoBaseRef) << n;
+    for (int n = -1; n <= kAirRaidKeyBaseCount; ++n)
+        EXPECT_EQ(getAirRaidKeyBase(n), kNoBaseRef) << n;
     for (int n = -1; n <= kCountry1KeyBaseCount; ++n)
         EXPECT_EQ(getCountry1KeyBase(n), kNoBaseRef) << n;
     EXPECT_EQ(getB30TypeRef(), kNoTypeRef);
@@ -212,8 +213,8 @@ TEST_F(EventReferencesTest, KeyBasesAndTheBomberAreNoneUntilARecordBearsThem) {
     std::fill_n(name, kUnitNameSize, BYTE{0});
     std::copy(b30.begin(), b30.end(), name);
     resolveEventReferences();
-    EXPECT_EQ(getFlag96KeyBase(0), 0);
-    EXPECT_EQ(getFlag96KeyBase(1), 2);
+    EXPECT_EQ(getAirRaidKeyBase(0), 0);
+    EXPECT_EQ(getAirRaidKeyBase(1), 2);
     EXPECT_EQ(getCountry1KeyBase(0), kNoBaseRef);
     EXPECT_EQ(getCountry1KeyBase(3), 3);
     EXPECT_EQ(getB30TypeRef(), qorv::test::combat_unit::kTransport);
@@ -232,16 +233,21 @@ TEST_F(EventReferencesTest, AdmiralHitFlagsCompareEachNameOverItsOwnLength) {
         {"ヴァイスバッハ", 53}, {"ヴァイスマン", 53},   {"ザヴォロフ", 54},
         {"ザヴォ", 0},          {"鷹野　宗一郎", 0},    {"", 0},
     };
+    // The flag's number, which a saved game keeps (0 for none).
+    const auto number = [](const BYTE* name) {
+        const std::optional<ProgressFlag> flag = getAdmiralHitFlag(name);
+        return flag ? int{flagNumber(*flag)} : 0;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::array<BYTE, 16> field{};
         const std::string name = utf8ToCp932(c.name);
         std::copy_n(name.begin(), std::min(name.size(), field.size()), field.begin());
-        EXPECT_EQ(getAdmiralHitFlag(field.data()), c.flag);
+        EXPECT_EQ(number(field.data()), c.flag);
     }
-    EXPECT_EQ(getAdmiralHitFlag(nullptr), 0);
-    EXPECT_EQ(getAdmiralHitFlag(pgetADname(2)), 52) << "the fixture's ウィンスレイ";
-    EXPECT_EQ(getAdmiralHitFlag(pgetADname(3)), 53) << "the fixture's ヴァイスバッハ";
+    EXPECT_EQ(number(nullptr), 0);
+    EXPECT_EQ(number(pgetADname(2)), 52) << "the fixture's ウィンスレイ";
+    EXPECT_EQ(number(pgetADname(3)), 53) << "the fixture's ヴァイスバッハ";
 }
 
 // Every scenario of the content holds each base the battles name, the bomber and the five
@@ -267,8 +273,8 @@ TEST(ContentReferences, EveryScenarioHoldsTheBattlesBasesBomberAdmiralsAndStoryR
             ASSERT_LT(ref, bases);
             EXPECT_EQ(std::memcmp(pgetBDnamebase(ref), code, 3), 0);
         }
-        EXPECT_EQ(getFlag96KeyBase(0), getEventBaseRef("TKY"));
-        EXPECT_EQ(getFlag96KeyBase(1), getEventBaseRef("KRE"));
+        EXPECT_EQ(getAirRaidKeyBase(0), getEventBaseRef("TKY"));
+        EXPECT_EQ(getAirRaidKeyBase(1), getEventBaseRef("KRE"));
         EXPECT_EQ(getCountry1KeyBase(0), getEventBaseRef("HWI"));
         EXPECT_EQ(getCountry1KeyBase(1), getEventBaseRef("SFC"));
         EXPECT_EQ(getCountry1KeyBase(2), getEventBaseRef("NYK"));
@@ -300,11 +306,11 @@ TEST(ContentReferences, EveryScenarioHoldsTheBattlesBasesBomberAdmiralsAndStoryR
         for (int n = 0; n < kCommanderRefCount; ++n)
             EXPECT_NE(getCommanderRef(n), kNoCommanderRef) << "commander reference " << n;
 
-        for (int flag = kAdmiralHitFlagFirst; flag < kAdmiralHitFlagFirst + kAdmiralHitNameCount; ++flag) {
+        for (std::size_t row = 0; row < kAdmiralHitNameCount; ++row) {
             int admirals = 0;
             for (WORD no = 0; no < kCommanderCount; ++no)
-                admirals += getAdmiralHitFlag(pgetADname(no)) == flag ? 1 : 0;
-            EXPECT_EQ(admirals, 1) << "flag " << flag;
+                admirals += getAdmiralHitFlag(pgetADname(no)) == admiralHitFlag(row) ? 1 : 0;
+            EXPECT_EQ(admirals, 1) << "admiral " << row;
         }
     }
     exitModules();

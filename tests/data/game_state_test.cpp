@@ -14,6 +14,11 @@ namespace {
 
 using qorv::test::reportedErrors;
 
+// The flag of a number: the bits' layout is the saved game's, so the tests name flags by number.
+constexpr ProgressFlag flagNo(int n) {
+    return scriptFlag(static_cast<WORD>(n));
+}
+
 class GameStateTest : public qorv::test::TinyScenarioTest {
   protected:
     // The record's bytes as the save writes them (the first packed block, unpacked).
@@ -29,20 +34,20 @@ TEST_F(GameStateTest, ProgressFlagsAreMostSignificantBitFirst) {
     const FlagCase cases[] = {{0, 0, 0x80}, {1, 0, 0x40},    {7, 0, 0x01},
                               {8, 1, 0x80}, {146, 18, 0x20}, {1023, 127, 0x01}};
     for (const FlagCase& c : cases) {
-        setUDfGlobal(c.flag);
+        setUDfGlobal(flagNo(c.flag));
         EXPECT_EQ(record()[c.byte], c.bit) << "flag " << c.flag;
-        EXPECT_EQ(checkUDfGlobal(c.flag), 1);
+        EXPECT_EQ(checkUDfGlobal(flagNo(c.flag)), 1);
         // Only that bit of the 128 bytes is set.
         EXPECT_EQ(std::count_if(record(), record() + 128, [](BYTE b) { return b != 0; }), 1);
-        resetUDfGlobal(c.flag);
-        EXPECT_EQ(checkUDfGlobal(c.flag), 0);
+        resetUDfGlobal(flagNo(c.flag));
+        EXPECT_EQ(checkUDfGlobal(flagNo(c.flag)), 0);
         EXPECT_EQ(record()[c.byte], 0);
     }
     EXPECT_TRUE(reportedErrors().empty());
 
-    setUDfGlobal(1024);
-    resetUDfGlobal(1024);
-    EXPECT_EQ(checkUDfGlobal(0xFFFF), 0);
+    setUDfGlobal(flagNo(1024));
+    resetUDfGlobal(flagNo(1024));
+    EXPECT_EQ(checkUDfGlobal(flagNo(0xFFFF)), 0);
     EXPECT_EQ(std::count_if(record(), record() + 128, [](BYTE b) { return b != 0; }), 0);
     EXPECT_EQ(reportedErrors(), (std::vector<std::string>{"進行フラグの番号が範囲外です(setUDfGlobal)\n",
                                                           "進行フラグの番号が範囲外です(resetUDfGlobal)\n",
@@ -59,12 +64,13 @@ TEST_F(GameStateTest, EveryPhaseReadsBackAsItself) {
     const WORD phaseFlags[] = {144, 145, 146, 154, 155, 156, 157, 158};
     for (const PhaseCase& c : cases) {
         for (WORD f : phaseFlags)
-            resetUDfGlobal(f);
+            resetUDfGlobal(flagNo(f));
         EXPECT_EQ(getUDphase(), 2);
         setUDphase(c.phase);
         EXPECT_EQ(getUDphase(), c.phase);
         for (WORD f : phaseFlags)
-            EXPECT_EQ(checkUDfGlobal(f), f == c.flag ? 1 : 0) << "phase " << int(c.phase) << " flag " << f;
+            EXPECT_EQ(checkUDfGlobal(flagNo(f)), f == c.flag ? 1 : 0)
+                << "phase " << int(c.phase) << " flag " << f;
     }
     // An earlier phase flag wins over a later one, and 146 only decides between 2 and 3.
     setUDphase(0);
@@ -75,23 +81,23 @@ TEST_F(GameStateTest, FlagGroupsTouchOnlyTheirFlags) {
     const WORD diplomacy[] = {101, 102, 103, 104, 105, 106, 107, 108, 152, 153, 263, 264};
     const WORD neighbours[] = {100, 109, 151, 154, 262, 265};
     for (WORD f : diplomacy)
-        setUDfGlobal(f);
+        setUDfGlobal(flagNo(f));
     for (WORD f : neighbours)
-        setUDfGlobal(f);
+        setUDfGlobal(flagNo(f));
     resetDiplomacyFlags();
     for (WORD f : diplomacy)
-        EXPECT_EQ(checkUDfGlobal(f), 0) << f;
+        EXPECT_EQ(checkUDfGlobal(flagNo(f)), 0) << f;
     for (WORD f : neighbours)
-        EXPECT_EQ(checkUDfGlobal(f), 1) << f;
+        EXPECT_EQ(checkUDfGlobal(flagNo(f)), 1) << f;
 
-    setUDfGlobal(139);
-    setUDfGlobal(143);
+    setUDfGlobal(flagNo(139));
+    setUDfGlobal(flagNo(143));
     setProgressFlags139(0x0A | 0xF0); // only bits 0-3 count
-    EXPECT_EQ(
-        std::make_tuple(checkUDfGlobal(139), checkUDfGlobal(140), checkUDfGlobal(141), checkUDfGlobal(142)),
-        std::make_tuple(0, 1, 0, 1));
-    EXPECT_EQ(checkUDfGlobal(143), 1);
-    EXPECT_EQ(checkUDfGlobal(138), 0);
+    EXPECT_EQ(std::make_tuple(checkUDfGlobal(flagNo(139)), checkUDfGlobal(flagNo(140)),
+                              checkUDfGlobal(flagNo(141)), checkUDfGlobal(flagNo(142))),
+              std::make_tuple(0, 1, 0, 1));
+    EXPECT_EQ(checkUDfGlobal(flagNo(143)), 1);
+    EXPECT_EQ(checkUDfGlobal(flagNo(138)), 0);
     EXPECT_EQ(getProgressFlags139(), 0x0A);
 }
 
@@ -163,7 +169,7 @@ TEST_F(GameStateTest, FieldsAndTheirChecks) {
 }
 
 TEST_F(GameStateTest, NewGameRecordIsZeroAndWeatherSettingBackAtOne) {
-    setUDfGlobal(500);
+    setUDfGlobal(flagNo(500));
     setUDmode(1);
     setWeatherMode(0);
     clearUserData();
@@ -282,11 +288,11 @@ TEST_F(GameStateTest, LossesCountByClassForThePlayer) {
 
 TEST_F(GameStateTest, BattleParticipationFlags) {
     setTacFleet(4, 15);
-    EXPECT_EQ(checkUDfGlobal(379), 1);
+    EXPECT_EQ(checkUDfGlobal(flagNo(379)), 1);
     setTacFleet(2, 3);
-    EXPECT_EQ(checkUDfGlobal(300 + 32 + 3), 1);
+    EXPECT_EQ(checkUDfGlobal(flagNo(300 + 32 + 3)), 1);
     setTacAdmiral(22);
-    EXPECT_EQ(checkUDfGlobal(422), 1);
+    EXPECT_EQ(checkUDfGlobal(flagNo(422)), 1);
     EXPECT_EQ(checkTacAdmiral(22), 1);
     clearTacFleets();
     clearTacAdmirals();
@@ -297,8 +303,8 @@ TEST_F(GameStateTest, BattleParticipationFlags) {
     setTacFleet(5, 0);
     setTacFleet(0, 16);
     setTacAdmiral(23);
-    EXPECT_EQ(checkUDfGlobal(380), 0);
-    EXPECT_EQ(checkUDfGlobal(423), 0);
+    EXPECT_EQ(checkUDfGlobal(flagNo(380)), 0);
+    EXPECT_EQ(checkUDfGlobal(flagNo(423)), 0);
     EXPECT_EQ(reportedErrors(), (std::vector<std::string>{"国番号(setTacFleet)\n", "艦隊番号(setTacFleet)\n",
                                                           "司令官番号(setTacAdmiral)\n"}));
 }
@@ -320,8 +326,8 @@ TEST_F(GameStateTest, FleetRelationsAndTheirBounds) {
 
 // Fills the tables with values that exercise every block.
 void fillGameState(bool incompressible) {
-    setUDfGlobal(3);
-    setUDfGlobal(1000);
+    setUDfGlobal(flagNo(3));
+    setUDfGlobal(flagNo(1000));
     setUDfUseableUnit(600);
     GameDate special{22, 6, 30, 12, 0, 9};
     setUDspecialDate(4, &special);
@@ -373,7 +379,7 @@ TEST_F(GameStateTest, SaveBlocksRoundTripPackedAndRaw) {
         for (WORD t = 0; t < 950; ++t)
             initTDattack(0, t);
         ASSERT_EQ(qorv::test::loadWith(scratch("ud.bin"), loadUserData), 1);
-        EXPECT_EQ(checkUDfGlobal(1000), 1);
+        EXPECT_EQ(checkUDfGlobal(flagNo(1000)), 1);
         EXPECT_EQ(getUDbattleWord(), 0xBEEF);
         EXPECT_EQ(qorv::test::saveWith(scratch("again.bin"), saveUserData), saved);
         EXPECT_TRUE(reportedErrors().empty());
@@ -385,7 +391,7 @@ TEST_F(GameStateTest, DamagedSaveChangesNothing) {
     const auto saved = qorv::test::saveWith(scratch("ud.bin"), saveUserData);
     clearUserData();
     clearUDcoopRequest(4);
-    setUDfGlobal(77);
+    setUDfGlobal(flagNo(77));
     const WORD fleet = 5;
     setTDrelaFleet(0, 0, &fleet);
 
@@ -403,8 +409,8 @@ TEST_F(GameStateTest, DamagedSaveChangesNothing) {
     for (const Damage& d : damages) {
         qorv::test::writeBytes(scratch("bad.bin"), d.bytes);
         EXPECT_EQ(qorv::test::loadWith(scratch("bad.bin"), loadUserData), 0) << d.what;
-        EXPECT_EQ(checkUDfGlobal(77), 1) << d.what;
-        EXPECT_EQ(checkUDfGlobal(1000), 0) << d.what;
+        EXPECT_EQ(checkUDfGlobal(flagNo(77)), 1) << d.what;
+        EXPECT_EQ(checkUDfGlobal(flagNo(1000)), 0) << d.what;
         WORD back = 0;
         getTDrelaFleet(0, 0, &back);
         EXPECT_EQ(back, 5) << d.what;
@@ -415,10 +421,10 @@ TEST_F(GameStateTest, DamagedSaveChangesNothing) {
 TEST_F(GameStateTest, SnapshotCoversTheAttackRowsOnly) {
     snapUserData(1, 0);
     setTDrankAttack(0, 3, 3, 1);
-    setUDfGlobal(5);
+    setUDfGlobal(flagNo(5));
     snapUserData(0, 1);
     EXPECT_EQ(getTDrankAttack(0, 3, 3), 2);
-    EXPECT_EQ(checkUDfGlobal(5), 1);
+    EXPECT_EQ(checkUDfGlobal(flagNo(5)), 1);
 }
 
 // Today is 8 December of year 16; the date codes compare it with days around it.

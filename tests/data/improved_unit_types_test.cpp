@@ -327,11 +327,11 @@ TEST_F(ImprovedUnitTypesTest, ShipNamesAreUniqueAmongTypesOrShips) {
     EXPECT_EQ(checkNameUnique(sj("岩戸型戦艦改"), 0), 1);
     EXPECT_EQ(checkNameUnique(sj("試験戦闘機"), 0), 1); // aircraft names do not count
     // Once the flag is set only the user-designed types count.
-    setUDfGlobal(kPhase3Flag);
+    setUDfGlobal(ProgressFlag::Phase3);
     EXPECT_EQ(checkNameUnique(sj("岩戸型"), 0), 1);
     std::memcpy(pgetUDrecord(540), pgetUDrecord(kShip), kUnitRecordSize);
     EXPECT_EQ(checkNameUnique(sj("岩戸型"), 0), 0);
-    resetUDfGlobal(kPhase3Flag);
+    resetUDfGlobal(ProgressFlag::Phase3);
 
     // Ships of country 0 compare by their whole 20-byte name.
     bsetTDstatus(0, 5, 0x01);

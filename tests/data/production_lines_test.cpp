@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "data/base_table.h"
 #include "data/country_table.h"
@@ -198,30 +199,35 @@ TEST_F(PlanDaysTest, DaysByKindCountryAndIndustry) {
         WORD country;
         WORD type;
         WORD count;
-        WORD flag; // progress flag set for the case, 0 for none
+        std::optional<ProgressFlag> flag; // progress flag set for the case
         WORD days;
     };
+    constexpr std::nullopt_t none = std::nullopt;
+    const ProgressFlag atWar = warDeclaredFlag(1);
     const Case cases[] = {
-        {0, 0, 1, 0, 60},                      // 48 days, raised to the ships' minimum
-        {0, 4, 1, 0, 120},                     // 1200 x 2400 / 24000
-        {0, 5, 1, 0, 89},                      // 88.9 rounded up
-        {0, 1, 11, 0, 3},                      // (11 + 4) / 5
-        {0, 2, 1, 0, 90},                      // submarines have no minimum
-        {0, 3, 50, 0, 60},                     // 30 x 50 x 2400 / 60000
-        {0, 3, 1, 0, 2},                       // 1.2 rounded up
-        {0, 6, 1, 0, 4},                       // divisions go as aircraft
-        {0, 3, 50, 109, 60},                   // country 0 never gets the shortening
-        {1, 3, 50, 0, 6},                      // 21 x 30 / 100
-        {1, 3, 50, 110, 4},                    // then x 7 / 10
-        {1, 2, 1, 0, 23},                      // 79 x 30 / 100
-        {1, 2, 1, 110, 16},  {1, 1, 11, 0, 1}, // 3 x 30 / 100 is 0: at least 1
-        {1, 0, 1, 110, 60},  {3, 2, 1, 0, 39}, // 83 x 48 / 100
+        {0, 0, 1, none, 60},                // 48 days, raised to the ships' minimum
+        {0, 4, 1, none, 120},               // 1200 x 2400 / 24000
+        {0, 5, 1, none, 89},                // 88.9 rounded up
+        {0, 1, 11, none, 3},                // (11 + 4) / 5
+        {0, 2, 1, none, 90},                // submarines have no minimum
+        {0, 3, 50, none, 60},               // 30 x 50 x 2400 / 60000
+        {0, 3, 1, none, 2},                 // 1.2 rounded up
+        {0, 6, 1, none, 4},                 // divisions go as aircraft
+        {0, 3, 50, warDeclaredFlag(0), 60}, // country 0 never gets the shortening
+        {1, 3, 50, none, 6},                // 21 x 30 / 100
+        {1, 3, 50, atWar, 4},               // then x 7 / 10
+        {1, 2, 1, none, 23},                // 79 x 30 / 100
+        {1, 2, 1, atWar, 16},
+        {1, 1, 11, none, 1}, // 3 x 30 / 100 is 0: at least 1
+        {1, 0, 1, atWar, 60},
+        {3, 2, 1, none, 39}, // 83 x 48 / 100
     };
     for (const Case& c : cases) {
-        if (c.flag != 0) setUDfGlobal(c.flag);
+        if (c.flag) setUDfGlobal(*c.flag);
         EXPECT_EQ(compPLday(c.country, c.type, c.count), c.days)
-            << "country " << c.country << " type " << c.type << " count " << c.count << " flag " << c.flag;
-        if (c.flag != 0) resetUDfGlobal(c.flag);
+            << "country " << c.country << " type " << c.type << " count " << c.count << " flag "
+            << (c.flag ? flagNumber(*c.flag) : 0);
+        if (c.flag) resetUDfGlobal(*c.flag);
     }
     EXPECT_TRUE(reportedErrors().empty());
 }
@@ -245,7 +251,7 @@ TEST_F(PlanDaysTest, ExtremeFiguresStayInRange) {
 TEST_F(PlanDaysTest, OutputPastTwiceTheMaximumGivesNoNegativeTime) {
     // A kind-8 factory at country 1's key base: 40000 f-points against a maximum of 12000.
     std::vector<qorv::test::BaseSpec> bases = qorv::test::kTinyBases;
-    bases[1].buildings = {{2, 8, 2, 100, 3, 3}};
+    bases[1].buildings = {{2, BuildingKind::KeyFactory, 2, 100, 3, 3}};
     qorv::test::writeBytes(scratch("industry.bdt"), qorv::test::makeBaseTable(bases));
     ASSERT_EQ(qorv::test::loadWith(scratch("industry.bdt"), loadBaseData), 1);
     ASSERT_EQ(getCDfPoint(1), 40000);

@@ -215,12 +215,12 @@ TEST_F(RuntimeStateTest, LabelTables) {
 
 TEST_F(RuntimeStateTest, EraFollowsTheLatestEraFlag) {
     EXPECT_EQ(utf8(getEraName()), "照和");
-    setUDfGlobal(89);
+    setUDfGlobal(ProgressFlag::FirstRestart);
     EXPECT_EQ(utf8(getEraName()), "紹和");
-    setUDfGlobal(91);
+    setUDfGlobal(ProgressFlag::ThirdRestart);
     EXPECT_EQ(utf8(getEraName()), "昭和");
-    resetUDfGlobal(91);
-    setUDfGlobal(90);
+    resetUDfGlobal(ProgressFlag::ThirdRestart);
+    setUDfGlobal(ProgressFlag::SecondRestart);
     EXPECT_EQ(utf8(getEraName()), "正和");
 }
 

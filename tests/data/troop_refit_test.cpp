@@ -211,11 +211,11 @@ TEST_F(TroopRefitTest, RefillRestoresAircraftByStrengthAndKeepsExerciseShells) {
     const WORD ship = placeTroop(unit::kShip);
     setTDkGunHead(0, ship, 0, 2);
     setTDrestGun(0, ship, 1, 0);
-    setUDfGlobal(202); // a military exercise keeps the shells chosen for it
+    setUDfGlobal(ProgressFlag::Exercise); // a military exercise keeps the shells chosen for it
     refillTroopData(0, ship);
     EXPECT_EQ(getTDkGunHead(0, ship, 0), 2);
     EXPECT_EQ(getTDrestGun(0, ship, 1), 255);
-    resetUDfGlobal(202);
+    resetUDfGlobal(ProgressFlag::Exercise);
     refillTroopData(0, ship);
     EXPECT_EQ(getTDkGunHead(0, ship, 0), compWDgunHead(arm::k356));
     EXPECT_TRUE(reportedErrors().empty());

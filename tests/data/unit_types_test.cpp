@@ -316,7 +316,7 @@ TEST_F(UnitTypesTest, EvolutionCodesAndTheWithheldHomeFleet) {
     EXPECT_EQ(checkUDevolution(tu::kEvolution3), 0);
     EXPECT_EQ(checkUDevolution(tu::kForeignEvolution3), 1); // any other maker is open
 
-    setUDfGlobal(kPhase3Flag);
+    setUDfGlobal(ProgressFlag::Phase3);
     EXPECT_EQ(checkUDevolution(tu::kBattleship), 0);
     EXPECT_EQ(checkUDevolution(tu::kSpecialSub), 0);
     EXPECT_EQ(checkUDevolution(tu::kTransportJp), 1); // transports stay

@@ -21,7 +21,8 @@ class WeatherGridTest : public qorv::test::TinyScenarioTest {
     }
     static Grid grid() { return {viewWeatherGrid().begin(), viewWeatherGrid().end()}; }
     static bool cycleFlagsClear() {
-        return !checkUDfGlobal(268) && !checkUDfGlobal(269) && !checkUDfGlobal(270);
+        return !checkUDfGlobal(ProgressFlag::WeatherCycle1) && !checkUDfGlobal(ProgressFlag::WeatherCycle2) &&
+               !checkUDfGlobal(ProgressFlag::WeatherCycle3);
     }
     // Every row shifted one cell east, cells 0 and 1 both taking cell 79.
     static Grid drifted(const Grid& old) {
@@ -44,7 +45,7 @@ TEST_F(WeatherGridTest, DriftMovesEachRowOneCellEastAcrossTheWrap) {
     setMonth(7); // summer: only snow changes, and the pattern holds none
     fillPattern(4);
     const Grid before = grid();
-    setUDfGlobal(268);
+    setUDfGlobal(ProgressFlag::WeatherCycle1);
     updateWeatherMap();
     EXPECT_EQ(grid(), drifted(before));
     EXPECT_EQ(grid()[1], before[79]);
@@ -68,7 +69,7 @@ TEST_F(WeatherGridTest, ThreeUpdatesRegenerateOnceAndClearTheCycle) {
     EXPECT_TRUE(cycleFlagsClear());
     updateWeatherMap();
     EXPECT_NE(grid(), drifted(grids.back()));
-    EXPECT_TRUE(checkUDfGlobal(268));
+    EXPECT_TRUE(checkUDfGlobal(ProgressFlag::WeatherCycle1));
 }
 
 TEST_F(WeatherGridTest, SeasonAndLatitudeRules) {

@@ -20,6 +20,7 @@
 #include "platform/win/window.h"
 #include "platform/win_fixture.h"
 #include "shell/notices.h"
+#include "strategy/command_bar.h"
 #include "support/auto_player.h"
 #include "support/battle_run_fixture.h"
 #include "support/menu_clicks.h"
@@ -106,7 +107,7 @@ TEST_F(BattleSurrenderRunTest, TheGarrisonRefusesThenGivesItselfUpAndTheBaseIsTh
     resetMenuDrawProc();
     for (const BattleTroop& t : garrison)
         EXPECT_EQ(checkTDexistence(t.country, t.troop), 0) << t.troop;
-    EXPECT_NE(checkUDfGlobal(109), 0);
+    EXPECT_NE(checkUDfGlobal(ProgressFlag::Surrender), 0);
     EXPECT_EQ(checkBattleEnd(), 1);
 
     const qorv::test::BattleRunResult run = qorv::test::runFoughtBattle();
@@ -114,7 +115,7 @@ TEST_F(BattleSurrenderRunTest, TheGarrisonRefusesThenGivesItselfUpAndTheBaseIsTh
     EXPECT_TRUE(run.backOnMap);
     EXPECT_LT(run.turns, 2) << "the battle ended at once";
     EXPECT_EQ(getBDnoCountry(battle.base), 0);
-    EXPECT_EQ(checkUDfGlobal(109), 0) << "the agreement was for this battle only";
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::Surrender), 0) << "the agreement was for this battle only";
 }
 
 } // namespace

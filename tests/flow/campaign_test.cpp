@@ -467,8 +467,16 @@ int planAndCountStrikes() {
     return done;
 }
 constexpr ComputerPowerCalls kCountingCalls = {
-    chooseCompProduct, buildUpCompArmy,    reorganizeCompFleets, raiseCompDivisions,  replenishCompUnits,
-    runCompScouting,   redeployCompForces, launchCompOffensive,  planAndCountStrikes, makeCompOperationPlan,
+    .chooseCompProduct = chooseCompProduct,
+    .buildUpCompArmy = buildUpCompArmy,
+    .reorganizeCompFleets = reorganizeCompFleets,
+    .raiseCompDivisions = raiseCompDivisions,
+    .replenishCompUnits = replenishCompUnits,
+    .runCompScouting = runCompScouting,
+    .redeployCompForces = redeployCompForces,
+    .launchCompOffensive = launchCompOffensive,
+    .planComputerCountries = planAndCountStrikes,
+    .makeCompOperationPlan = makeCompOperationPlan,
 };
 
 // What the computer powers do in the field, seen at the stops of the days: fleets that lay in port
@@ -563,15 +571,15 @@ TEST(Campaign, SixtyDaysOfTheComputerPowersInTheField) {
 // seeds 1 to 200 to 1 June 1942 as this test plays them and keeping the three whose raid left the
 // capital building or the headquarters lowest: 102 (the capital building at 396 of its 12,500), 147
 // (684) and 119 (1,086).
-constexpr WORD kRaidSentFlag = 239;
-constexpr WORD kRaidToldFlag = 189;
+// The story marks the raid told with its flag 189.
+constexpr ProgressFlag kRaidToldFlag = scriptFlag(189);
 constexpr int kDaysToJune1942 = 182;
 constexpr std::array<std::uint32_t, 6> kRaidSeeds = {1, 7, 57, 102, 119, 147};
 
 // The lowest endurance one of the capital's two buildings came to after the raid, of its maximum;
 // a building gone counts as 0.
 struct RaidedBuilding {
-    BYTE kind = 0;
+    BuildingKind kind = BuildingKind::Headquarters;
     const char* name = "";
     int lowest = -1; // -1 until looked at after the raid
     int maximum = 0;
@@ -591,7 +599,7 @@ struct RaidWatch {
     bool capitalHeld = true;
     bool told = false;
     std::array<RaidedBuilding, 2> buildings = {
-        {{kBuildingCapital, "capital building"}, {kBuildingHeadquarters, "headquarters"}}};
+        {{BuildingKind::Capital, "capital building"}, {BuildingKind::Headquarters, "headquarters"}}};
     int lastDay = 0;
 
     void look(int day) {
@@ -603,7 +611,7 @@ struct RaidWatch {
         const WORD capital = getEventBaseRef("TKY");
         if (capital >= getSDnumBase() || getCDnoCapital(0) != capital || getBDnoCountry(capital) != 0)
             capitalHeld = false;
-        if (checkUDfGlobal(kRaidSentFlag) != 1 || day < 2) return;
+        if (checkUDfGlobal(ProgressFlag::SpecialRaidFlown) != 1 || day < 2) return;
         raidSent = true;
         told = told || checkUDfGlobal(kRaidToldFlag) == 1;
         if (capital < getSDnumBase())
@@ -637,7 +645,7 @@ TEST(Campaign, APassivePlayersCapitalOutlivesTheFirstHeavyRaid) {
         EXPECT_TRUE(watch.buildings[0].hit() || watch.buildings[1].hit())
             << "the raid left the capital building and the headquarters whole";
         EXPECT_TRUE(watch.told);
-        EXPECT_GT(getEventScriptsActed(kTriggerAfterBattle), 0u);
+        EXPECT_GT(getEventScriptsActed(EventTrigger::AfterBattle), 0u);
     }
 }
 
@@ -665,7 +673,7 @@ std::string storyText(int msg) {
 // Scripts are counted once they have run: at the player's next look, within their day.
 void lookAtTheStory() {
     for (int trigger = 0; trigger < kEventTriggerTypes; ++trigger) {
-        const DWORD acted = getEventScriptsActed(trigger);
+        const DWORD acted = getEventScriptsActed(static_cast<EventTrigger>(trigger));
         if (acted > gStoryActed[trigger]) storyDay().acted[trigger] += acted - gStoryActed[trigger];
         gStoryActed[trigger] = acted;
     }
@@ -704,9 +712,15 @@ struct StoryWatch {
     static void designMode() { gStoryCalls.enterDesignMode(); }
 };
 constexpr EventScriptCalls kStoryWatch = {
-    StoryWatch::message, StoryWatch::portrait, StoryWatch::titled,
-    StoryWatch::ask,     StoryWatch::picture,  StoryWatch::closePicture,
-    StoryWatch::plan,    StoryWatch::design,   StoryWatch::designMode,
+    .showEventMessage = StoryWatch::message,
+    .showEventPortrait = StoryWatch::portrait,
+    .showEventTitled = StoryWatch::titled,
+    .askQuestion = StoryWatch::ask,
+    .openEventPicture = StoryWatch::picture,
+    .closeEventPicture = StoryWatch::closePicture,
+    .updateOperationPlan = StoryWatch::plan,
+    .startDesignRequestEvent = StoryWatch::design,
+    .enterDesignMode = StoryWatch::designMode,
 };
 
 void watchTheStory() {
@@ -770,7 +784,8 @@ TEST(Campaign, TheStoryOfAPassivePlayersFirstYear) {
     // The month's incidents from the first months on; Thailand at the player's side from its date.
     std::vector<std::string> incidentMonths;
     for (const StoryDay& day : gStoryDays)
-        if (day.acted[kTriggerMonthly] != 0) incidentMonths.push_back(day.date.substr(0, 7));
+        if (day.acted[static_cast<BYTE>(EventTrigger::Monthly)] != 0)
+            incidentMonths.push_back(day.date.substr(0, 7));
     ASSERT_FALSE(incidentMonths.empty());
     EXPECT_LE(incidentMonths.front(), "1942-02");
     EXPECT_TRUE(thaiAllied);
@@ -1048,9 +1063,7 @@ TEST(Campaign, ABattleFoundInPlayIsFoughtThroughItsOrdersAndTheDaysGoOn) {
 constexpr int kFirstGameMenuTemplate = 104;
 constexpr int kFirstLineMenuTemplate = 181;
 constexpr int kFloatButtonSlot = 11;
-constexpr int kProductionCommand = 119;
-// A base of this building kind lies inland; a storm is weather 5.
-constexpr WORD kInlandBaseKind = 8;
+// A storm is weather 5.
 constexpr BYTE kStormWeather = 5;
 // A fleet's attack on a base by day.
 constexpr BYTE kDayBaseAttack = 4;
@@ -1192,12 +1205,12 @@ std::vector<WORD> fleetTroops(WORD fleet) {
     return troops;
 }
 
-// A base of a country at war with the player that a fleet can be sent against: on the coast, in
-// fair weather.
+// A base of a country at war with the player that a fleet can be sent against: on the coast (with
+// port facilities), in fair weather.
 bool attackableBase(WORD base) {
     const WORD owner = getBDnoCountry(base);
     if (owner == 0 || owner >= getSDnumCountry() || getCDdiplo(0, owner) != kRelationWar) return false;
-    if (searchBdDkind(base, 2) == kInlandBaseKind) return false;
+    if (searchBdDkind(base, BuildingKind::Port) == kNoBuilding) return false;
     WORD p[2] = {};
     getBDposition(base, p);
     return getWeatherAt(p) != kStormWeather;
@@ -1212,24 +1225,15 @@ struct Opener {
     int menuItem;
 };
 constexpr Opener kFirstHourWindows[] = {
-    {"window_menu_whole_map", 0, 0, -1},
-    {"window_menu_information", 1, 0, -1},
-    {"window_menu_war_record", 2, 0, -1},
-    {"window_menu_list", 3, 0, -1},
-    {"window_menu_weapon_table", 4, 0, -1},
-    {"bar_whole_map", -1, 115, -1},
-    {"bar_list", -1, 116, -1},
-    {"bar_policy", -1, 121, -1},
-    {"bar_personnel", -1, 143, -1},
-    {"bar_operation", -1, 117, -1},
-    {"bar_diplomacy", -1, 118, -1},
-    {"bar_intelligence", -1, 144, -1},
-    {"bar_development", -1, 120, -1},
-    {"bar_aircraft_improvement", -1, 120, 1},
-    {"bar_production", -1, 119, -1},
-    {"bar_ship_dialog", -1, 119, 0},
-    {"bar_aircraft_dialog", -1, 119, 1},
-    {"bar_division_dialog", -1, 119, 2},
+    {"window_menu_whole_map", 0, 0, -1},           {"window_menu_information", 1, 0, -1},
+    {"window_menu_war_record", 2, 0, -1},          {"window_menu_list", 3, 0, -1},
+    {"window_menu_weapon_table", 4, 0, -1},        {"bar_whole_map", -1, kCmdStrMapHq, -1},
+    {"bar_list", -1, kCmdStrMapList, -1},          {"bar_policy", -1, kCmdStrPolicy, -1},
+    {"bar_personnel", -1, kCmdStrPersonnel, -1},   {"bar_operation", -1, kCmdStrOperations, -1},
+    {"bar_diplomacy", -1, kCmdStrDiplomacy, -1},   {"bar_intelligence", -1, kCmdStrIntelligence, -1},
+    {"bar_development", -1, kCmdStrDesign, -1},    {"bar_aircraft_improvement", -1, kCmdStrDesign, 1},
+    {"bar_production", -1, kCmdStrDeploy, -1},     {"bar_ship_dialog", -1, kCmdStrDeploy, 0},
+    {"bar_aircraft_dialog", -1, kCmdStrDeploy, 1}, {"bar_division_dialog", -1, kCmdStrDeploy, 2},
 };
 
 // A new player's first hour played through the windows: at the first wait for orders every window
@@ -1540,7 +1544,7 @@ class FirstHourPlayer {
     bool startShipOrder(AutoPlayer& player) {
         shipTried_ = true;
         POINT button{};
-        if (!barButtonCentre(kProductionCommand, button)) {
+        if (!barButtonCentre(kCmdStrDeploy, button)) {
             problem("生産 is not offered");
             return false;
         }
@@ -1955,8 +1959,16 @@ int planAndCountStrikesBy() {
     return done;
 }
 constexpr ComputerPowerCalls kWholeGameCalls = {
-    chooseCompProduct, buildUpCompArmy,    reorganizeCompFleets, raiseCompDivisions,    replenishCompUnits,
-    runCompScouting,   redeployCompForces, launchCompOffensive,  planAndCountStrikesBy, makeCompOperationPlan,
+    .chooseCompProduct = chooseCompProduct,
+    .buildUpCompArmy = buildUpCompArmy,
+    .reorganizeCompFleets = reorganizeCompFleets,
+    .raiseCompDivisions = raiseCompDivisions,
+    .replenishCompUnits = replenishCompUnits,
+    .runCompScouting = runCompScouting,
+    .redeployCompForces = redeployCompForces,
+    .launchCompOffensive = launchCompOffensive,
+    .planComputerCountries = planAndCountStrikesBy,
+    .makeCompOperationPlan = makeCompOperationPlan,
 };
 
 // What the major powers did over the run, seen at the days' first stops.
@@ -2065,7 +2077,8 @@ std::string yearDigest(int restarts, const BattleCount& battles) {
     out += "  battles " + std::to_string(battles.battles) + " captured " + std::to_string(battles.captures) +
            "\n  events";
     for (int trigger = 0; trigger < kEventTriggerTypes; ++trigger)
-        out += " " + std::to_string(trigger) + ":" + std::to_string(getEventScriptsActed(trigger));
+        out += " " + std::to_string(trigger) + ":" +
+               std::to_string(getEventScriptsActed(static_cast<EventTrigger>(trigger)));
     return out + "\n";
 }
 
@@ -2327,8 +2340,10 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
     // (the war's first day lifts the event level to the incidents' first band); those after battles
     // and after intelligence (its discoveries come from the autumn of 1943) are checked below for
     // the whole run.
-    EXPECT_GT(getEventScriptsActed(kTriggerDayStart), 0u) << "trigger " << int{kTriggerDayStart};
-    EXPECT_GT(getEventScriptsActed(kTriggerMonthly), 0u) << "trigger " << int{kTriggerMonthly};
+    EXPECT_GT(getEventScriptsActed(EventTrigger::DayStart), 0u)
+        << "trigger " << static_cast<int>(EventTrigger::DayStart);
+    EXPECT_GT(getEventScriptsActed(EventTrigger::Monthly), 0u)
+        << "trigger " << static_cast<int>(EventTrigger::Monthly);
     // A portrait stands out of the message's background.
     ASSERT_FALSE(g.speakerShot.empty());
     const auto speaker = qorv::test::readPngFile(g.speakerShot);
@@ -2344,8 +2359,9 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
     EXPECT_GT(g.deeds.player.intelligenceUses, 0);
     // The story's scripts after battles first act after the first year of this seed (the raid on
     // the capital). The map's entry tells only of a start again, which this seed does not meet.
-    EXPECT_GT(getEventScriptsActed(kTriggerAfterBattle), 0u) << "trigger " << int{kTriggerAfterBattle};
-    EXPECT_GT(getEventScriptsActed(kTriggerDiplomacy), 0u);
+    EXPECT_GT(getEventScriptsActed(EventTrigger::AfterBattle), 0u)
+        << "trigger " << static_cast<int>(EventTrigger::AfterBattle);
+    EXPECT_GT(getEventScriptsActed(EventTrigger::Diplomacy), 0u);
     // The game ended with a result and the opening screen came back as a fresh start shows it.
     ASSERT_FALSE(g.results.empty());
     EXPECT_TRUE(g.openingBack);
@@ -2399,7 +2415,7 @@ TEST(Campaign, EachLostCapitalStartsTheGameAgainInTheNextEraUntilTheThirdTime) {
         for (const char* words : {kRestartToldAgain, kRestartToldLast})
             if (line.find(words) != std::string::npos) told.emplace_back(words);
     EXPECT_EQ(told, (std::vector<std::string>{kRestartToldAgain, kRestartToldAgain, kRestartToldLast}));
-    EXPECT_EQ(getEventScriptsActed(kTriggerMapEntry), static_cast<DWORD>(kRestarts));
+    EXPECT_EQ(getEventScriptsActed(EventTrigger::MapEntry), static_cast<DWORD>(kRestarts));
     ASSERT_TRUE(g.openingBack);
     ASSERT_FALSE(g.openingShot.empty());
     EXPECT_EQ(qorv::test::readPngFile(g.openingShot).argb,

@@ -22,6 +22,7 @@
 #include "shell/data_files.h"
 #include "support/combat_fixture.h"
 #include "support/message_answers.h"
+#include "support/progress_flag_text.h"
 #include "support/scripted_random.h"
 
 namespace {
@@ -114,16 +115,16 @@ TEST_F(DailyEventsTest, NewYearDrawsTheTwoDaysAndMarksTheOddDraws) {
         bool harm, odd;
     };
     for (const Case& c : {Case{365, 58, true, false}, Case{100, 7, false, true}}) {
-        resetUDfGlobal(227);
-        resetUDfGlobal(228);
+        resetUDfGlobal(ProgressFlag::HomeQuakeHarm);
+        resetUDfGlobal(ProgressFlag::ForeignQuakeOdd);
         setDate(16, 1, 1);
         ScriptedRandom draws{c.first, c.second};
         doEarthquakeEvent();
         EXPECT_EQ(draws.asked(), (std::vector<std::pair<int, int>>{{1, 365}, {1, 365}}));
         EXPECT_EQ(compareGameDates(special(6), addDaysToNewYear(GameDate{16, 1, 1, 0, 0, 0}, c.first)), 0);
         EXPECT_EQ(compareGameDates(special(7), addDaysToNewYear(GameDate{16, 1, 1, 0, 0, 0}, c.second)), 0);
-        EXPECT_EQ(checkUDfGlobal(227) == 1, c.harm);
-        EXPECT_EQ(checkUDfGlobal(228) == 1, c.odd);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::HomeQuakeHarm) == 1, c.harm);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::ForeignQuakeOdd) == 1, c.odd);
     }
     EXPECT_TRUE(qorv::test::shownMessages().empty());
 }
@@ -156,7 +157,7 @@ TEST_F(DailyEventsTest, AHomeEarthquakeDamagesTheAircraftOfEveryCountryNotAtWarW
     const WORD friendly = stationed(2, kTorpedoPlane, kHome);
     const WORD hostile = stationed(1, kTorpedoPlane, kHome);
     const std::vector<WORD> before = buildingEndurance(kHome);
-    setUDfGlobal(227);
+    setUDfGlobal(ProgressFlag::HomeQuakeHarm);
     setDate(16, 5, 3);
     setSpecial(6, 16, 5, 3);
     ScriptedRandom draws{0, 10};
@@ -196,9 +197,9 @@ TEST_F(DailyEventsTest, AnEarthquakeAtABaseWithoutOwnerSparesEveryAircraft) {
     setCode(kHome, "TKY");
     const WORD plane = stationed(0, kTorpedoPlane, kHome);
     setBDnoCountry(kHome, kNoOwner);
-    const WORD airfield = searchBdDkind(kHome, kBuildingAirfield);
+    const WORD airfield = searchBdDkind(kHome, BuildingKind::Airfield);
     const WORD before = getBdDendurance(kHome, airfield);
-    setUDfGlobal(227);
+    setUDfGlobal(ProgressFlag::HomeQuakeHarm);
     setDate(16, 5, 3);
     setSpecial(6, 16, 5, 3);
     ScriptedRandom draws{0, 20};
@@ -283,17 +284,20 @@ TEST_F(DailyEventsTest, ADistrustfulNeutralJoinsCountryOneAndItsAlliesBothWays) 
 
 // ---- the progress flags ----
 
-// Flag 234 strengthens six coastal bases of country 1, flag 236 its cities; each once.
+// One flag strengthens six coastal bases of country 1, another its cities; each once.
 TEST_F(DailyEventsTest, RepairFlagsStrengthenCountryOnesNamedBasesOnce) {
+    constexpr ProgressFlag kCoast = ProgressFlag::WestCoastReinforcement;
+    constexpr ProgressFlag kCities = ProgressFlag::CitiesReinforcement;
     struct Case {
-        WORD flag;
+        ProgressFlag flag;
         const char* code;
         BYTE owner;
         bool raised;
     };
     const Case cases[] = {
-        {234, "ANC", 1, true}, {234, "SFC", 2, false}, {234, "NOL", 1, false}, {236, "NOL", 1, true},
-        {236, "ANC", 1, true}, {236, "TKY", 1, false}, {236, "PNM", 3, false},
+        {kCoast, "ANC", 1, true},   {kCoast, "SFC", 2, false}, {kCoast, "NOL", 1, false},
+        {kCities, "NOL", 1, true},  {kCities, "ANC", 1, true}, {kCities, "TKY", 1, false},
+        {kCities, "PNM", 3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.flag << " " << c.code << " owner " << int(c.owner));
@@ -323,24 +327,24 @@ TEST_F(DailyEventsTest, PanamaRepairsDayByDayAndTheFlagClearsOnceWhole) {
     setBdDendurance(kGrey, 1, getBdDmaxEndu(kGrey, 1));
     setBdDendurance(kGrey, 2, getBdDmaxEndu(kGrey, 2));
     ASSERT_EQ(getBdDmaxEndu(kGrey, 0), 500);
-    setUDfGlobal(235);
+    setUDfGlobal(ProgressFlag::PanamaRepair);
     const WORD days[] = {176, 252, 328, 404, 480, 500};
     for (WORD want : days) {
         doDailyEventEffects();
         EXPECT_EQ(getBdDendurance(kGrey, 0), want);
-        EXPECT_EQ(checkUDfGlobal(235), 1);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::PanamaRepair), 1);
     }
     doDailyEventEffects();
-    EXPECT_EQ(checkUDfGlobal(235), 0) << "the day every building stood whole";
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::PanamaRepair), 0) << "the day every building stood whole";
 }
 
 TEST_F(DailyEventsTest, PanamaAlreadyWholeClearsTheFlagTheSameDay) {
     setCode(kGrey, "PNM");
     for (WORD b = 0; b < kBuildingsPerBase; ++b)
         if (checkBdDexisntece(kGrey, b) == 1) setBdDendurance(kGrey, b, getBdDmaxEndu(kGrey, b));
-    setUDfGlobal(235);
+    setUDfGlobal(ProgressFlag::PanamaRepair);
     doDailyEventEffects();
-    EXPECT_EQ(checkUDfGlobal(235), 0);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::PanamaRepair), 0);
 }
 
 TEST_F(DailyEventsTest, FlagTwoThirtyWithholdsTheFujiOnlyFromAPoorPlayer) {
@@ -351,12 +355,12 @@ TEST_F(DailyEventsTest, FlagTwoThirtyWithholdsTheFujiOnlyFromAPoorPlayer) {
     for (WORD points : {599, 600}) {
         SCOPED_TRACE(points);
         setUDnEnter(kDodger, 120);
-        resetUDfGlobal(237);
-        setUDfGlobal(230);
+        resetUDfGlobal(ProgressFlag::FujiClassWithheld);
+        setUDfGlobal(ProgressFlag::FujiClassAnnounced);
         setCDsPoint(0, points);
         doDailyEventEffects();
         EXPECT_EQ(getUDnEnter(kDodger), points < 600 ? 60000 : 120);
-        EXPECT_EQ(checkUDfGlobal(237), 1);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::FujiClassWithheld), 1);
         setCDsPoint(0, 0);
         doDailyEventEffects();
         EXPECT_EQ(getUDnEnter(kDodger), points < 600 ? 60000 : 120) << "once only";
@@ -368,9 +372,9 @@ TEST_F(DailyEventsTest, TheRaidWindowClosesAfterTheLastDayOfApril) {
         setDate(d.year, d.month, d.day);
         doDailyEventEffects();
     }
-    EXPECT_EQ(checkUDfGlobal(238), 1);
-    EXPECT_EQ(checkUDfGlobal(239), 1);
-    EXPECT_EQ(checkUDfGlobal(262), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::RaidBombersBased), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::SpecialRaidFlown), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::RaidEnded), 1);
 }
 
 // Five bombers at "KSH" on the day, only at war, with an ally of country 1 holding a standing
@@ -381,7 +385,7 @@ TEST_F(DailyEventsTest, TheDatedRaidSendsFiveBombersOnlyFromAnAlliedStandingAirf
     std::fill_n(name, kUnitNameSize, BYTE{0});
     std::copy(b30.begin(), b30.end(), name);
     setCode(kHome, "KSH");
-    const WORD airfield = searchBdDkind(kHome, kBuildingAirfield);
+    const WORD airfield = searchBdDkind(kHome, BuildingKind::Airfield);
     const WORD airfieldEndurance = getBdDendurance(kHome, airfield);
     struct Case {
         const char* name;
@@ -402,14 +406,14 @@ TEST_F(DailyEventsTest, TheDatedRaidSendsFiveBombersOnlyFromAnAlliedStandingAirf
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clearTroopTables();
-        resetUDfGlobal(238);
+        resetUDfGlobal(ProgressFlag::RaidBombersBased);
         relation(0, 1, c.war);
         relation(2, 1, kRelationAlliance);
         setBDnoCountry(kHome, c.owner);
         setBdDendurance(kHome, airfield, c.broken ? 0 : airfieldEndurance);
         setDate(c.date.year, c.date.month, c.date.day);
         doDailyEventEffects();
-        EXPECT_EQ(checkUDfGlobal(238), c.raid ? 1 : 0);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::RaidBombersBased), c.raid ? 1 : 0);
         int bombers = 0;
         for (WORD t = 0; t < getMaxTroop(1); ++t) {
             if (checkTDexistence(1, t) != 1) continue;

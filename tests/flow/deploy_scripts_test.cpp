@@ -277,8 +277,8 @@ TEST_F(DeployScriptTest, DifficultySetsTheStartingTraining) {
 }
 
 TEST_F(DeployScriptTest, TheEndGivesThePlayersFleetsTheirFormationAndTheDerivedValues) {
-    setUDfGlobal(5);
-    setUDfGlobal(145);
+    setUDfGlobal(planSupportFlag(0));
+    setUDfGlobal(ProgressFlag::Phase1);
     const std::string script = std::string(kHeader) + "第１艦隊,戦隊１,,岩戸型戦艦,岩戸,,鷹ノ浦,\n"
                                                       ",,,岩戸型戦艦,天城,,,\n"
                                                       ",水雷戦隊,,疾風型駆逐艦,疾風,,,\n"
@@ -297,8 +297,8 @@ TEST_F(DeployScriptTest, TheEndGivesThePlayersFleetsTheirFormationAndTheDerivedV
     EXPECT_EQ(place(0, destroyers[1]), formationPlace(32, 16));
     EXPECT_EQ(place(0, destroyers[2]), formationPlace(32, 24));
 
-    EXPECT_EQ(checkUDfGlobal(5), 0);
-    EXPECT_EQ(checkUDfGlobal(145), 1);
+    EXPECT_EQ(checkUDfGlobal(planSupportFlag(0)), 0);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::Phase1), 1);
     EXPECT_EQ(checkUDfProductUnit(unit::kBattleship), 1);
     EXPECT_EQ(getPNnum(0, unit::kTransport), 60);
     EXPECT_EQ(getGameSpeed(), 0);

@@ -24,6 +24,7 @@
 #include "shipyard/design_requests.h"
 #include "support/event_script_fixture.h"
 #include "support/fresh_state.h"
+#include "support/progress_flag_text.h"
 #include "support/test_env.h"
 
 namespace {
@@ -52,11 +53,11 @@ class EventScriptsTest : public EventScriptTest {
     // 1 when the condition held, 0 when not, -1 when the script took neither way or both.
     int holds(const std::string& condition) {
         for (WORD f : {900, 901, 902})
-            resetUDfGlobal(f);
+            resetUDfGlobal(scriptFlag(f));
         if (run(conditionScript(condition)) != 1) return -1;
-        const bool held = checkUDfGlobal(900) == 1;
-        const bool fell = checkUDfGlobal(901) == 1;
-        if (held == fell || checkUDfGlobal(902) != 1) return -1;
+        const bool held = checkUDfGlobal(scriptFlag(900)) == 1;
+        const bool fell = checkUDfGlobal(scriptFlag(901)) == 1;
+        if (held == fell || checkUDfGlobal(scriptFlag(902)) != 1) return -1;
         return held ? 1 : 0;
     }
     static int countTroopsOfType(WORD country, WORD type) {
@@ -78,7 +79,7 @@ TEST_F(EventScriptsTest, ConditionsTakeTheirSkipOnlyWhenTheirTestAnswersExactlyO
     const Case cases[] = {
         {"date", [] {}, "if_date >=, 1941-12-01", "if_date >, 1941-12-01"},
         {"date code 1 is never true", [] {}, "if_date <=, 1941-12-01", "if_date !=, 1941-01-01"},
-        {"flag", [] { setUDfGlobal(500); }, "if_flag 500", "if_flag 501"},
+        {"flag", [] { setUDfGlobal(ProgressFlag::DefaultNameFirst); }, "if_flag 500", "if_flag 501"},
         {"owner", [] { setBDnoCountry(10, 2); }, "if_owner 10, britain", "if_owner 10, usa"},
         {"relation", [] { setCDdiplo(0, 1, 3); }, "if_relation japan, usa, ==, war",
          "if_relation japan, usa, !=, war"},
@@ -118,10 +119,10 @@ TEST_F(EventScriptsTest, ConditionsTakeTheirSkipOnlyWhenTheirTestAnswersExactlyO
         EXPECT_EQ(holds(c.no), 0) << c.no;
         // Skips of 0: the next instruction either way.
         for (const std::string& cond : {c.yes, c.no}) {
-            resetUDfGlobal(903);
+            resetUDfGlobal(scriptFlag(903));
             c.setUp();
             ASSERT_EQ(run("event day_start\n    " + cond + ", next, next\n    set_flag 903\n    end\n"), 1);
-            EXPECT_EQ(checkUDfGlobal(903), 1) << cond;
+            EXPECT_EQ(checkUDfGlobal(scriptFlag(903)), 1) << cond;
         }
     }
 }
@@ -148,8 +149,8 @@ TEST_F(EventScriptsTest, ActsChangeTheGameStateWithinTheirLimits) {
                   "    set_flag 512\n"
                   "    end\n"),
               1);
-    EXPECT_EQ(checkUDfGlobal(510), 1);
-    EXPECT_EQ(checkUDfGlobal(511), 0);
+    EXPECT_EQ(checkUDfGlobal(scriptFlag(510)), 1);
+    EXPECT_EQ(checkUDfGlobal(scriptFlag(511)), 0);
     EXPECT_EQ(getCDconf(1, 0), 99);
     EXPECT_EQ(getCDconf(2, 0), -99);
     EXPECT_EQ(getCDsPoint(0), 3000);
@@ -157,7 +158,7 @@ TEST_F(EventScriptsTest, ActsChangeTheGameStateWithinTheirLimits) {
     EXPECT_EQ(getCDnoCapital(2), 20);
     EXPECT_EQ(getCDnoBase(2), 20);
     EXPECT_EQ(getBDnoCountry(20), 0);
-    EXPECT_EQ(checkUDfGlobal(512), 1) << "the one-byte no-ops run on to the next instruction";
+    EXPECT_EQ(checkUDfGlobal(scriptFlag(512)), 1) << "the one-byte no-ops run on to the next instruction";
     EXPECT_TRUE(qorv::test::shownBoxTexts().empty());
 }
 
@@ -184,22 +185,22 @@ TEST_F(EventScriptsTest, MessagesQuestionsAndPicturesGoToTheirDialogs) {
                                                "titled 見出し / 四", "ask 五",       "ask 六",
                                                "picture 2",          "close picture"};
     EXPECT_EQ(shown, expected);
-    EXPECT_EQ(checkUDfGlobal(520), 0) << "a yes skips to its label, past the flag";
-    EXPECT_EQ(checkUDfGlobal(521), 1) << "a no falls through";
+    EXPECT_EQ(checkUDfGlobal(scriptFlag(520)), 0) << "a yes skips to its label, past the flag";
+    EXPECT_EQ(checkUDfGlobal(scriptFlag(521)), 1) << "a no falls through";
 }
 
 TEST_F(EventScriptsTest, NothingRunsOnOrBeforeTheLastDayOfNovember1941) {
     ASSERT_TRUE(
         load("event day_start\n    set_flag 530\n    end\nevent monthly\n    set_flag 531\n    end\n"));
     setToday(1941, 11, 30);
-    runEventsByTrigger(0);
-    EXPECT_EQ(checkUDfGlobal(530), 0);
+    runEventsByTrigger(EventTrigger::DayStart);
+    EXPECT_EQ(checkUDfGlobal(scriptFlag(530)), 0);
     setToday(1941, 12, 1);
-    runEventsByTrigger(0);
-    EXPECT_EQ(checkUDfGlobal(530), 1);
-    EXPECT_EQ(checkUDfGlobal(531), 0) << "only the entries of the trigger asked for";
-    runEventsByTrigger(3);
-    EXPECT_EQ(checkUDfGlobal(531), 1);
+    runEventsByTrigger(EventTrigger::DayStart);
+    EXPECT_EQ(checkUDfGlobal(scriptFlag(530)), 1);
+    EXPECT_EQ(checkUDfGlobal(scriptFlag(531)), 0) << "only the entries of the trigger asked for";
+    runEventsByTrigger(EventTrigger::Monthly);
+    EXPECT_EQ(checkUDfGlobal(scriptFlag(531)), 1);
 }
 
 // A script counts as having acted for its trigger when it did an act; one that only tested and
@@ -209,17 +210,17 @@ TEST_F(EventScriptsTest, TheScriptsThatActedAreCountedPerTrigger) {
                      "event day_start\n    if_flag 541, next, quiet\n    set_flag 542\nquiet:\n    end\n"
                      "event monthly\n    set_flag 543\n    end\n"));
     setToday(1941, 12, 1);
-    const DWORD dayStart = getEventScriptsActed(kTriggerDayStart);
-    const DWORD monthly = getEventScriptsActed(kTriggerMonthly);
-    runEventsByTrigger(kTriggerDayStart);
-    EXPECT_EQ(getEventScriptsActed(kTriggerDayStart), dayStart + 1) << "the test alone did not act";
-    setUDfGlobal(541);
-    runEventsByTrigger(kTriggerDayStart);
-    EXPECT_EQ(getEventScriptsActed(kTriggerDayStart), dayStart + 3);
-    EXPECT_EQ(getEventScriptsActed(kTriggerMonthly), monthly);
-    runEventsByTrigger(kTriggerMonthly);
-    EXPECT_EQ(getEventScriptsActed(kTriggerMonthly), monthly + 1);
-    EXPECT_EQ(getEventScriptsActed(kEventTriggerTypes), 0u) << "no such trigger";
+    const DWORD dayStart = getEventScriptsActed(EventTrigger::DayStart);
+    const DWORD monthly = getEventScriptsActed(EventTrigger::Monthly);
+    runEventsByTrigger(EventTrigger::DayStart);
+    EXPECT_EQ(getEventScriptsActed(EventTrigger::DayStart), dayStart + 1) << "the test alone did not act";
+    setUDfGlobal(scriptFlag(541));
+    runEventsByTrigger(EventTrigger::DayStart);
+    EXPECT_EQ(getEventScriptsActed(EventTrigger::DayStart), dayStart + 3);
+    EXPECT_EQ(getEventScriptsActed(EventTrigger::Monthly), monthly);
+    runEventsByTrigger(EventTrigger::Monthly);
+    EXPECT_EQ(getEventScriptsActed(EventTrigger::Monthly), monthly + 1);
+    EXPECT_EQ(getEventScriptsActed(static_cast<EventTrigger>(kEventTriggerTypes)), 0u) << "no such trigger";
 }
 
 TEST_F(EventScriptsTest, CountingEventsTwiceLowersMoraleOnceAndRaisesTheLevelUpTo99) {
@@ -240,33 +241,35 @@ TEST_F(EventScriptsTest, CountingEventsTwiceLowersMoraleOnceAndRaisesTheLevelUpT
     }
 }
 
-TEST_F(EventScriptsTest, TheEndWithFlag270ClearsTheFlagOfTheHighestThresholdReached) {
+TEST_F(EventScriptsTest, TheEndWithThePlanRenewedClearsTheFlagOfTheHighestThresholdReached) {
     struct Case {
         WORD points;
-        std::array<BYTE, 4> after; // flags 231, 232, 233, 270
+        std::array<BYTE, 4> after; // the three request sets' flags, the plan renewed
     };
     for (const Case& c : {Case{1799, {1, 0, 1, 0}}, Case{1800, {1, 1, 0, 0}}, Case{599, {1, 1, 1, 0}},
                           Case{600, {0, 1, 1, 0}}}) {
         SCOPED_TRACE(c.points);
-        for (WORD f : {231, 232, 233, 270})
+        for (ProgressFlag f : kRequestSetFlags)
             setUDfGlobal(f);
+        setUDfGlobal(ProgressFlag::PlanRenewed);
         setCDsPoint(0, c.points);
         ASSERT_EQ(run("event day_start\n    end\n"), 1);
-        EXPECT_EQ(checkUDfGlobal(231), c.after[0]);
-        EXPECT_EQ(checkUDfGlobal(232), c.after[1]);
-        EXPECT_EQ(checkUDfGlobal(233), c.after[2]);
-        EXPECT_EQ(checkUDfGlobal(270), c.after[3]);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::RequestSet1Made), c.after[0]);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::RequestSet2Made), c.after[1]);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::RequestSet3Made), c.after[2]);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::PlanRenewed), c.after[3]);
     }
 }
 
 TEST_F(EventScriptsTest, ThePlanStepMarksARenewedPlanAndATakenRequestEntersTheDesignMode) {
     planRenewed = 1;
     designTaken = 0;
-    resetUDfGlobal(270);
+    resetUDfGlobal(ProgressFlag::PlanRenewed);
     ASSERT_EQ(run("event day_start\n    plan_step\n    set_flag 540\n    end\n"), 1);
     EXPECT_EQ(shown, (std::vector<std::string>{"plan", "design", "design mode"}));
-    EXPECT_EQ(checkUDfGlobal(540), 1);
-    EXPECT_EQ(checkUDfGlobal(270), 0) << "flag 270 is cleared again at the script's end";
+    EXPECT_EQ(checkUDfGlobal(scriptFlag(540)), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::PlanRenewed), 0)
+        << "the plan's mark is cleared again at the script's end";
 
     shown.clear();
     planRenewed = 0;
@@ -279,27 +282,28 @@ TEST_F(EventScriptsTest, WithTheRequestSeriesOverThePlanStepAsksNothingAndStaysO
     // Any window the request showed would be answered here; none may be.
     static int asked = 0;
     asked = 0;
-    static const DesignRequestDialogs kCounting{[](HWND, DesignRequestWindow&) {
-                                                    ++asked;
-                                                    return 1;
-                                                },
-                                                [](HWND, int, const char*) { ++asked; }};
+    static const DesignRequestDialogs kCounting{.ask =
+                                                    [](HWND, DesignRequestWindow&) {
+                                                        ++asked;
+                                                        return 1;
+                                                    },
+                                                .say = [](HWND, int, const char*) { ++asked; }};
     setDesignRequestDialogsForTest(&kCounting);
     realDesignRequest = true;
     planRenewed = 0;
-    setUDfGlobal(kFlagRequestsEnded);
-    for (const WORD flag : kRequestSetFlags)
+    setUDfGlobal(ProgressFlag::RequestsEnded);
+    for (const ProgressFlag flag : kRequestSetFlags)
         resetUDfGlobal(flag);
     ASSERT_EQ(run("event day_start\n    plan_step\n    end\n"), 1);
     EXPECT_EQ(shown, (std::vector<std::string>{"plan", "design"})) << "no design mode";
     EXPECT_EQ(asked, 0);
     EXPECT_FALSE(designRequestActive());
-    for (const WORD flag : kRequestSetFlags)
+    for (const ProgressFlag flag : kRequestSetFlags)
         EXPECT_EQ(checkUDfGlobal(flag), 0) << "nothing was drawn: flag " << flag;
     EXPECT_EQ(startDesignRequestEvent(nullptr), kRequestSeriesEnded);
 
     // The same step with the series going on asks, and an acceptance enters the design mode.
-    resetUDfGlobal(kFlagRequestsEnded);
+    resetUDfGlobal(ProgressFlag::RequestsEnded);
     shown.clear();
     ASSERT_EQ(run("event day_start\n    plan_step\n    end\n"), 1);
     EXPECT_EQ(shown, (std::vector<std::string>{"plan", "design", "design mode"}));
@@ -361,7 +365,7 @@ TEST_F(EventScriptsTest, TheMysteryFleetStopsAtTheFirstRecordItCannotGet) {
         filler.pop_back();
     }
     ASSERT_EQ(run("event day_start\n    mystery_fleet\n    set_flag 550\n    end\n"), 1);
-    EXPECT_EQ(checkUDfGlobal(550), 1) << "the script goes on";
+    EXPECT_EQ(checkUDfGlobal(scriptFlag(550)), 1) << "the script goes on";
     EXPECT_EQ(newTroopData(3, kNoSquadron, transport), kNoTroopNumber) << "the three free records were used";
     EXPECT_TRUE(qorv::test::shownBoxTexts().empty()) << "nothing indexed with a none number";
     // The fleet stands with what was made.
@@ -396,7 +400,7 @@ TEST_F(EventScriptsTest, AnAllianceNeutralisesAThirdCountryAtWarWithTheNewPartne
     EXPECT_EQ(getCDdiplo(c, third), 3) << "the partner stays at war";
     EXPECT_EQ(checkCDproponent(0, 0), 1);
     EXPECT_EQ(checkCDproponent(c, 0), 1);
-    EXPECT_EQ(checkUDfGlobal(148), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::OffensiveRequestCountry4), 1);
 }
 
 TEST_F(EventScriptsTest, AScriptRunningOutOfTheTableStopsWithOneReportAndTheOthersRun) {
@@ -411,17 +415,17 @@ TEST_F(EventScriptsTest, AScriptRunningOutOfTheTableStopsWithOneReportAndTheOthe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        resetUDfGlobal(560);
-        resetUDfGlobal(561);
+        resetUDfGlobal(scriptFlag(560));
+        resetUDfGlobal(scriptFlag(561));
         platform::headless::backend().clearMessageBoxLog();
         // The runaway script is the first entry, and the last in the table.
         ASSERT_TRUE(
             load("entry day_start bad\nentry day_start good\ngood:\n    set_flag 561\n    end\nbad:\n" +
                  c.script));
         const qorv::test::ExpectedErrorBoxes runaway;
-        runEventsByTrigger(0);
-        EXPECT_EQ(checkUDfGlobal(561), 1);
-        EXPECT_EQ(checkUDfGlobal(560), 1);
+        runEventsByTrigger(EventTrigger::DayStart);
+        EXPECT_EQ(checkUDfGlobal(scriptFlag(561)), 1);
+        EXPECT_EQ(checkUDfGlobal(scriptFlag(560)), 1);
         EXPECT_EQ(qorv::test::shownBoxTexts().size(), 1u);
         EXPECT_EQ(runEventScript(getEventScriptStart(0)), 0);
         EXPECT_EQ(runaway.texts().size(), 2u) << "one report for each run";

@@ -21,6 +21,7 @@
 #include "platform/win/window.h"
 #include "strategy/main_mode.h"
 #include "support/campaign_fixture.h"
+#include "support/progress_flag_text.h"
 
 namespace {
 
@@ -39,26 +40,29 @@ struct Recorded {
 Recorded* gRecorded = nullptr;
 
 constexpr ExerciseDialogs kScripted{
-    [](HWND) {
-        gRecorded->log.push_back("menu");
-        if (gRecorded->menu.empty()) return -1;
-        const int item = gRecorded->menu.front();
-        gRecorded->menu.pop_front();
-        return item;
-    },
-    [](HWND) { gRecorded->log.push_back("screen"); },
-    [](HWND, int score) { gRecorded->log.push_back("score " + std::to_string(score)); },
+    .menu =
+        [](HWND) {
+            gRecorded->log.push_back("menu");
+            if (gRecorded->menu.empty()) return -1;
+            const int item = gRecorded->menu.front();
+            gRecorded->menu.pop_front();
+            return item;
+        },
+    .drawScreen = [](HWND) { gRecorded->log.push_back("screen"); },
+    .showScore = [](HWND, int score) { gRecorded->log.push_back("score " + std::to_string(score)); },
 };
 
 constexpr ExerciseServices kServices{
-    [] {
-        gRecorded->log.push_back("load taiman");
-        return 1;
-    },
-    [](const char* name) {
-        gRecorded->log.push_back(std::string("load ") + name);
-        return gRecorded->loadResult;
-    },
+    .loadTaimanScenario =
+        [] {
+            gRecorded->log.push_back("load taiman");
+            return 1;
+        },
+    .loadAllData =
+        [](const char* name) {
+            gRecorded->log.push_back(std::string("load ") + name);
+            return gRecorded->loadResult;
+        },
 };
 
 LRESULT quietProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -231,8 +235,9 @@ TEST_F(ExerciseModeTest, TheChosenExerciseIsLoadedSetUpAndFought) {
     EXPECT_EQ(getTDfuel(kEnemy, ship), getUDnFPoint(campaign_unit::kUsDestroyer));
     EXPECT_EQ(recorded_.log, (std::vector<std::string>{"menu", "load ENSYUU3.KTQ"}));
     EXPECT_EQ(currentExercise(), 2);
-    for (WORD flag : {240, 241, 245, 246, 251, 252, 202})
+    for (ProgressFlag flag : kPracticeSceneFlags)
         EXPECT_EQ(checkUDfGlobal(flag), 1) << flag;
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::Exercise), 1);
     EXPECT_EQ(getUDweather(), 0);
 
     // Back from the battle: the grade of exercise 2, the test game and the menu again.
@@ -240,7 +245,7 @@ TEST_F(ExerciseModeTest, TheChosenExerciseIsLoadedSetUpAndFought) {
     addUDlossCount(kEnemy, kHeavyShipKind, 100);
     EXPECT_EQ(step(kMsgExerciseBattleDone, 1), (std::vector<UINT>{kMsgExerciseMenu}));
     EXPECT_EQ(recorded_.log, (std::vector<std::string>{"screen", "score 265", "load taiman"}));
-    EXPECT_EQ(checkUDfGlobal(202), 0);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::Exercise), 0);
 
     // A battle given up has no grade.
     recorded_.log.clear();
@@ -261,16 +266,16 @@ TEST_F(ExerciseModeTest, TheLastItemACancelOrAGameThatDoesNotLoadLeadBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
-        resetUDfGlobal(202);
+        resetUDfGlobal(ProgressFlag::Exercise);
         recorded_.menu = {c.item};
         recorded_.loadResult = c.loads;
         EXPECT_EQ(step(kMsgExerciseMenu), c.posted);
-        EXPECT_EQ(checkUDfGlobal(202), 0);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::Exercise), 0);
     }
     EXPECT_EQ(step(kMsgExerciseLeave), (std::vector<UINT>{kMsgSetMode, 0, 0}));
     // A battle restarted from the map goes straight back into it.
     EXPECT_EQ(step(kMsgModeEnter, 1), (std::vector<UINT>{kMsgSetMode, 2, 1}));
-    EXPECT_EQ(checkUDfGlobal(202), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::Exercise), 1);
 }
 
 TEST_F(ExerciseModeTest, ARestoreLetsOneResizeThrough) {

@@ -38,6 +38,7 @@
 #include "support/battle_run_fixture.h"
 #include "support/fresh_state.h"
 #include "support/golden_texts.h"
+#include "support/progress_flag_text.h"
 #include "support/test_env.h"
 #include "tactics/tactical_result_log.h"
 
@@ -115,7 +116,7 @@ class FoughtBattleTest : public qorv::test::WindowTest {
     }
 };
 
-void expectTheBattleIsRecordedAndOver(const FoughtBattle& battle, std::initializer_list<WORD> clear);
+void expectTheBattleIsRecordedAndOver(const FoughtBattle& battle, std::initializer_list<ProgressFlag> clear);
 
 // Everything the battle changed agrees with what it logged, and the battle is over in every flag.
 void expectTheOutcomeAgreesWithTheLog(const FoughtBattle& battle) {
@@ -157,12 +158,13 @@ void expectTheOutcomeAgreesWithTheLog(const FoughtBattle& battle) {
                   shot == logged.end() ? battle.buildings[b] : shot->second.last)
             << "building " << b;
     }
-    expectTheBattleIsRecordedAndOver(battle, {100, 109, 138});
+    expectTheBattleIsRecordedAndOver(
+        battle, {ProgressFlag::BaseBattle, ProgressFlag::Surrender, ProgressFlag::BaseBattleStart});
 }
 
 // The base held out; the war record's new entry names the battle; the flags of a running battle
 // are clear; the day is the battle's.
-void expectTheBattleIsRecordedAndOver(const FoughtBattle& battle, std::initializer_list<WORD> clear) {
+void expectTheBattleIsRecordedAndOver(const FoughtBattle& battle, std::initializer_list<ProgressFlag> clear) {
     EXPECT_EQ(getBDnoCountry(battle.base), battle.owner) << "the base held out";
     // The war record's new entry: the battle at this base, held by its owner before and after.
     ASSERT_EQ(getStrResultNext(), 1) << "one entry, the battle's";
@@ -179,7 +181,7 @@ void expectTheBattleIsRecordedAndOver(const FoughtBattle& battle, std::initializ
     EXPECT_EQ(entry[11], battle.date[1]);
     EXPECT_EQ(entry[12], battle.date[2]);
 
-    for (WORD flag : clear)
+    for (ProgressFlag flag : clear)
         EXPECT_EQ(checkUDfGlobal(flag), 0) << "flag " << flag;
     GameDate date{};
     getUDdate(&date);
@@ -325,7 +327,7 @@ TEST_F(FoughtBattleTest, DelegatedItIsResolvedUnderTheBattleNoticeAndKeptAsAGold
             // Flag 138 (a base battle's start) is cleared by the battle clock or the return to the map,
             // neither of which a delegated battle of the player's passes; nothing reads it after the
             // battle, so it is left to the next battle's scan.
-            expectTheBattleIsRecordedAndOver(battle, {100, 109});
+            expectTheBattleIsRecordedAndOver(battle, {ProgressFlag::BaseBattle, ProgressFlag::Surrender});
             digest = qorv::test::battleDigest(battle);
         },
         "delegated_battle");

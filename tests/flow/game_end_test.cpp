@@ -95,7 +95,7 @@ class GameEndTest : public ForceTableTest {
 struct JudgeCase {
     const char* name;
     GameDate date;
-    std::vector<WORD> flags;
+    std::vector<ProgressFlag> flags;
     std::vector<WORD> outCountries;
     std::vector<WORD> atWarWith; // countries at war with country 0
     WORD expected;
@@ -108,11 +108,11 @@ TEST_F(GameEndTest, TheWarIsJudgedByRelationsWhoIsStillInItAndTheDate) {
     const JudgeCase cases[] = {
         {"peace before the last summer waits", june4, {}, {}, {}, 0},
         {"peace from 5 June of year 19 is a victory", june5, {}, {}, {}, 1},
-        {"an early end opens the way before June", june4, {133}, {}, {}, 1},
+        {"an early end opens the way before June", june4, {ProgressFlag::EarlyEnd}, {}, {}, 1},
         {"a minor power gone makes it the lesser victory", june5, {}, {7}, {}, 2},
         {"the last minor power counts too", late, {}, {9}, {}, 2},
-        {"the finale under way waits for its decision", late, {92}, {}, {}, 0},
-        {"the finale decided judges", late, {92, 132}, {}, {}, 1},
+        {"the finale under way waits for its decision", late, {ProgressFlag::Finale}, {}, {}, 0},
+        {"the finale decided judges", late, {ProgressFlag::Finale, ProgressFlag::FinaleDecided}, {}, {}, 1},
         {"country 1 out and country 2 at peace", late, {}, {1}, {1}, 2},
         {"both enemies out, still at war with 2", late, {}, {1, 2}, {1, 2}, 6},
         {"country 1 out, country 2 fights on", late, {}, {1}, {1, 2}, 0},
@@ -124,7 +124,7 @@ TEST_F(GameEndTest, TheWarIsJudgedByRelationsWhoIsStillInItAndTheDate) {
         SCOPED_TRACE(c.name);
         fresh();
         setDate(c.date);
-        for (WORD f : c.flags)
+        for (ProgressFlag f : c.flags)
             setUDfGlobal(f);
         for (WORD country : c.outCountries)
             out(country);
@@ -351,9 +351,9 @@ int gRestarts = 0;
 // What the reload does to the flags that count the eras: the scenario's own flags have them clear.
 int fakeRestart() {
     ++gRestarts;
-    resetUDfGlobal(89);
-    resetUDfGlobal(90);
-    resetUDfGlobal(91);
+    resetUDfGlobal(ProgressFlag::FirstRestart);
+    resetUDfGlobal(ProgressFlag::SecondRestart);
+    resetUDfGlobal(ProgressFlag::ThirdRestart);
     return 1;
 }
 
@@ -373,7 +373,9 @@ class RestartTest : public GameEndTest {
         GameEndTest::TearDown();
     }
     static std::vector<bool> eraFlags() {
-        return {checkUDfGlobal(89) != 0, checkUDfGlobal(90) != 0, checkUDfGlobal(91) != 0};
+        return {checkUDfGlobal(ProgressFlag::FirstRestart) != 0,
+                checkUDfGlobal(ProgressFlag::SecondRestart) != 0,
+                checkUDfGlobal(ProgressFlag::ThirdRestart) != 0};
     }
 
     NoticeWindow window_;
@@ -408,11 +410,11 @@ TEST_F(RestartTest, ADefeatBeforeDecemberOfYear16NeverRestarts) {
     };
     for (const auto& c : cases) {
         setDate(c.date);
-        resetUDfGlobal(89);
+        resetUDfGlobal(ProgressFlag::FirstRestart);
         setGameResult(11);
         EXPECT_EQ(showGameEnd(), c.restarted)
             << int(c.date.year) << "/" << int(c.date.month) << "/" << int(c.date.day);
-        EXPECT_EQ(checkUDfGlobal(89) != 0, c.restarted == 1);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::FirstRestart) != 0, c.restarted == 1);
     }
 }
 

@@ -57,44 +57,55 @@ template <typename T> T next(std::deque<T>& answers, T none) {
 }
 
 constexpr ShipTestDialogs kScripted{
-    [](HWND, int side) {
-        gScript->log.push_back("source " + std::to_string(side));
-        return next(gScript->sources, -1);
-    },
-    [](HWND) {
-        gScript->log.push_back("own menu");
-        return next(gScript->ownMenu, -1);
-    },
-    [](HWND) {
-        gScript->log.push_back("retest menu");
-        return -1;
-    },
-    [](HWND) {
-        gScript->log.push_back("country menu");
-        return next(gScript->countries, -1);
-    },
-    [](HWND, const std::vector<WORD>& types) {
-        gScript->log.push_back("list");
-        gScript->listed.push_back(types);
-        return next(gScript->lists, kNoShipChosen);
-    },
-    [](HWND) {
-        gScript->log.push_back("confirm");
-        return next(gScript->confirms, 0);
-    },
-    [](HWND) {},
+    .chooseSource =
+        [](HWND, int side) {
+            gScript->log.push_back("source " + std::to_string(side));
+            return next(gScript->sources, -1);
+        },
+    .ownDesignMenu =
+        [](HWND) {
+            gScript->log.push_back("own menu");
+            return next(gScript->ownMenu, -1);
+        },
+    .retestMenu =
+        [](HWND) {
+            gScript->log.push_back("retest menu");
+            return -1;
+        },
+    .countryMenu =
+        [](HWND) {
+            gScript->log.push_back("country menu");
+            return next(gScript->countries, -1);
+        },
+    .shipList =
+        [](HWND, const std::vector<WORD>& types) {
+            gScript->log.push_back("list");
+            gScript->listed.push_back(types);
+            return next(gScript->lists, kNoShipChosen);
+        },
+    .confirmDelete =
+        [](HWND) {
+            gScript->log.push_back("confirm");
+            return next(gScript->confirms, 0);
+        },
+    .drawScreen = [](HWND) {},
 };
 
 constexpr ShipTestServices kRecorded{
-    [] {
-        gScript->log.push_back("load");
-        return 1;
-    },
-    [](const char* name) {
-        gScript->log.push_back(std::string("save ") + name);
-        return 1;
-    },
-    [](WORD a, WORD b) { gScript->log.push_back("battle " + std::to_string(a) + " " + std::to_string(b)); },
+    .loadTaimanScenario =
+        [] {
+            gScript->log.push_back("load");
+            return 1;
+        },
+    .saveAllData =
+        [](const char* name) {
+            gScript->log.push_back(std::string("save ") + name);
+            return 1;
+        },
+    .setupTestBattle =
+        [](WORD a, WORD b) {
+            gScript->log.push_back("battle " + std::to_string(a) + " " + std::to_string(b));
+        },
 };
 
 LRESULT quietProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

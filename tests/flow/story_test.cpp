@@ -13,6 +13,7 @@
 #include "data/game_state.h"
 #include "flow/event_table.h"
 #include "support/event_script_fixture.h"
+#include "support/progress_flag_text.h"
 #include "tactics/battle_aftermath.h"
 
 namespace {
@@ -20,7 +21,7 @@ namespace {
 class StoryTest : public qorv::test::EventScriptTest {
   protected:
     // What the trigger showed this time.
-    std::vector<std::string> runTrigger(int trigger) {
+    std::vector<std::string> runTrigger(EventTrigger trigger) {
         shown.clear();
         runEventsByTrigger(trigger);
         return shown;
@@ -34,16 +35,16 @@ class StoryTest : public qorv::test::EventScriptTest {
 // scene names that day in the era the game shows, and the council orders the operation the player
 // adopted, whichever it was: it names none.
 TEST_F(StoryTest, TheRegularGameShowsItsTitleSceneOnTheEveOfTheFirstStrike) {
-    EXPECT_TRUE(runTrigger(kTriggerDayStart).empty()) << "the first day is the player's";
+    EXPECT_TRUE(runTrigger(EventTrigger::DayStart).empty()) << "the first day is the player's";
     setToday(1941, 12, 7);
-    const auto eve = runTrigger(kTriggerDayStart);
+    const auto eve = runTrigger(EventTrigger::DayStart);
     ASSERT_EQ(eve.size(), 5u) << ::testing::PrintToString(eve);
     EXPECT_EQ(eve[0], "picture 3");
     EXPECT_TRUE(startsWith(eve[1], "titled 正規ゲーム / @3照和十六年十二月七日。")) << eve[1];
     EXPECT_TRUE(startsWith(eve[2], "portrait 26 ")) << eve[2];
     EXPECT_EQ(eve[3], "close picture");
     EXPECT_TRUE(startsWith(eve[4], "message 大本営は採用された作戦の決行を命じた。")) << eve[4];
-    EXPECT_TRUE(runTrigger(kTriggerMapEntry).empty());
+    EXPECT_TRUE(runTrigger(EventTrigger::MapEntry).empty());
 }
 
 // The month's incidents need event level 11, and a new game starts at 0: the war's first day lifts
@@ -56,15 +57,15 @@ TEST_F(StoryTest, TheWarsFirstDayOpensTheMonthsIncidents) {
     for (const WORD morale : {getCDmPoint(0), WORD{5}, WORD{99}}) {
         SCOPED_TRACE(morale);
         setUDeventLevel(0);
-        resetUDfGlobal(176);
+        resetUDfGlobal(scriptFlag(176));
         const WORD counter = getUDeventCounter();
         setCDmPoint(0, morale);
         setToday(1941, 12, 1);
-        EXPECT_TRUE(runTrigger(kTriggerDayStart).empty()) << "the first day is the player's";
+        EXPECT_TRUE(runTrigger(EventTrigger::DayStart).empty()) << "the first day is the player's";
         EXPECT_EQ(getUDeventLevel(), 11);
         EXPECT_EQ(getCDmPoint(0), morale);
         setToday(1941, 12, 2);
-        runTrigger(kTriggerDayStart);
+        runTrigger(EventTrigger::DayStart);
         EXPECT_EQ(getUDeventLevel(), 11) << "counted once";
         EXPECT_EQ(getUDeventCounter(), counter + 22);
     }
@@ -74,7 +75,7 @@ TEST_F(StoryTest, TheWarsFirstDayOpensTheMonthsIncidents) {
 TEST_F(StoryTest, NothingIsCountedBeforeTheWar) {
     setCDdiplo(0, 1, kRelationNeutral);
     setCDdiplo(1, 0, kRelationNeutral);
-    runTrigger(kTriggerDayStart);
+    runTrigger(EventTrigger::DayStart);
     EXPECT_EQ(getUDeventLevel(), 0);
     EXPECT_EQ(getUDeventCounter(), 0);
 }
@@ -85,10 +86,10 @@ TEST_F(StoryTest, ThailandAlliesWithThePlayerOnItsDate) {
     ASSERT_EQ(getCDdiplo(0, 7), kRelationNeutral);
     ASSERT_EQ(getCDdiplo(7, 0), kRelationNeutral);
     setToday(1942, 1, 24);
-    runTrigger(kTriggerDayStart);
+    runTrigger(EventTrigger::DayStart);
     EXPECT_EQ(getCDdiplo(0, 7), kRelationNeutral);
     setToday(1942, 1, 25);
-    const auto told = runTrigger(kTriggerDayStart);
+    const auto told = runTrigger(EventTrigger::DayStart);
     ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
     EXPECT_TRUE(startsWith(told[0], "portrait 29 タイ王国が帝国と同盟を結びました。")) << told[0];
     EXPECT_EQ(getCDdiplo(0, 7), kRelationAlliance);
@@ -98,15 +99,15 @@ TEST_F(StoryTest, ThailandAlliesWithThePlayerOnItsDate) {
 // Entering the map runs at a new game and after each lost war begun again: the story tells the
 // restarted eras there, the last of them in its own words, and nothing on the first start.
 TEST_F(StoryTest, ARestartedEraIsToldOnEnteringTheMap) {
-    EXPECT_TRUE(runTrigger(kTriggerMapEntry).empty()) << "the first start";
-    setUDfGlobal(89);
-    const auto again = runTrigger(kTriggerMapEntry);
+    EXPECT_TRUE(runTrigger(EventTrigger::MapEntry).empty()) << "the first start";
+    setUDfGlobal(ProgressFlag::FirstRestart);
+    const auto again = runTrigger(EventTrigger::MapEntry);
     ASSERT_EQ(again.size(), 1u) << ::testing::PrintToString(again);
     EXPECT_TRUE(startsWith(again[0], "portrait 26 歴史は再び動き出しました。")) << again[0];
-    setUDfGlobal(90);
-    EXPECT_EQ(runTrigger(kTriggerMapEntry), again) << "the second restart";
-    setUDfGlobal(91);
-    const auto last = runTrigger(kTriggerMapEntry);
+    setUDfGlobal(ProgressFlag::SecondRestart);
+    EXPECT_EQ(runTrigger(EventTrigger::MapEntry), again) << "the second restart";
+    setUDfGlobal(ProgressFlag::ThirdRestart);
+    const auto last = runTrigger(EventTrigger::MapEntry);
     ASSERT_EQ(last.size(), 1u) << ::testing::PrintToString(last);
     EXPECT_TRUE(startsWith(last[0], "portrait 26 これが最後の機会です。")) << last[0];
 }
@@ -117,26 +118,27 @@ TEST_F(StoryTest, TakingHawaiiIsToldOnceAndSetsTheEnemysAnswer) {
     const WORD hwi = getEventBaseRef("HWI");
     ASSERT_NE(hwi, kNoBaseRef);
     setEventCapturedBase(hwi, 0);
-    const auto told = runTrigger(kTriggerAfterBattle);
+    const auto told = runTrigger(EventTrigger::AfterBattle);
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told[0], "picture 1");
     EXPECT_TRUE(startsWith(told[1], "titled ハワイ占領 / ")) << told[1];
-    EXPECT_EQ(checkUDfGlobal(97), 1);
-    EXPECT_EQ(checkUDfGlobal(234), 1);
-    EXPECT_TRUE(runTrigger(kTriggerAfterBattle).empty());
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::AmericaRoused), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::WestCoastReinforcement), 1);
+    EXPECT_TRUE(runTrigger(EventTrigger::AfterBattle).empty());
 }
 
 // Each monthly incident is answered and its flag cleared, so that the next month starts clean.
 TEST_F(StoryTest, EveryMonthlyIncidentIsAnsweredAndCleared) {
     setToday(1942, 2, 11);
-    for (WORD flag = 67; flag <= 81; ++flag) {
+    for (std::size_t incident = 0; incident < 15; ++incident) {
+        const ProgressFlag flag = monthlyIncidentFlag(incident);
         SCOPED_TRACE(flag);
         setUDfGlobal(flag);
-        const auto told = runTrigger(kTriggerMonthly);
+        const auto told = runTrigger(EventTrigger::Monthly);
         EXPECT_FALSE(told.empty());
         EXPECT_EQ(checkUDfGlobal(flag), 0);
     }
-    EXPECT_TRUE(runTrigger(kTriggerMonthly).empty()) << "no incident, nothing told";
+    EXPECT_TRUE(runTrigger(EventTrigger::Monthly).empty()) << "no incident, nothing told";
 }
 
 // Germany's bid: war with the player, the flags of the finale, then the mystery fleet a month on.
@@ -144,22 +146,23 @@ TEST_F(StoryTest, TheFinaleTurnsGermanyAgainstThePlayerAndSendsItsFleet) {
     setCDdiplo(0, 3, kRelationAlliance);
     setCDdiplo(3, 0, kRelationAlliance);
     setToday(1944, 8, 1);
-    runTrigger(kTriggerDayStart);
+    runTrigger(EventTrigger::DayStart);
     EXPECT_EQ(getCDdiplo(0, 3), kRelationWar);
     EXPECT_EQ(getCDdiplo(3, 0), kRelationWar);
-    for (WORD flag : {92, 25, 221, 147})
+    for (ProgressFlag flag : {ProgressFlag::Finale, ProgressFlag::BritainAllianceRestored,
+                              ProgressFlag::KielTargeted, ProgressFlag::AmericaJoiningAllowed})
         EXPECT_EQ(checkUDfGlobal(flag), 1) << flag;
 
     int fleetsBefore = 0;
     for (WORD f = 0; f < 16; ++f)
         fleetsBefore += checkFDexistence(3, f) == 1 ? 1 : 0;
     setToday(1944, 9, 1);
-    const auto told = runTrigger(kTriggerDayStart);
+    const auto told = runTrigger(EventTrigger::DayStart);
     int fleetsAfter = 0;
     for (WORD f = 0; f < 16; ++f)
         fleetsAfter += checkFDexistence(3, f) == 1 ? 1 : 0;
     EXPECT_EQ(fleetsAfter, fleetsBefore + 1);
-    EXPECT_EQ(checkUDfGlobal(94), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::Country3AtTokyo), 1);
     EXPECT_FALSE(told.empty());
 }
 
@@ -170,16 +173,16 @@ TEST_F(StoryTest, ThePeaceQuestionHandsHawaiiBackOnlyOnAYes) {
     ASSERT_NE(hwi, kNoBaseRef);
     for (int yes : {1, 0}) {
         SCOPED_TRACE(yes);
-        resetUDfGlobal(192);
+        resetUDfGlobal(scriptFlag(192));
         setBDnoCountry(hwi, 0);
         setCDdiplo(0, 1, kRelationNeutral);
         setCDdiplo(1, 0, kRelationNeutral);
         answers = {yes};
-        const auto told = runTrigger(kTriggerDiplomacy);
+        const auto told = runTrigger(EventTrigger::Diplomacy);
         ASSERT_FALSE(told.empty());
         EXPECT_TRUE(startsWith(told[0], "ask ")) << told[0];
         EXPECT_EQ(getBDnoCountry(hwi), yes == 1 ? 1 : 0);
-        EXPECT_TRUE(runTrigger(kTriggerDiplomacy).empty());
+        EXPECT_TRUE(runTrigger(EventTrigger::Diplomacy).empty());
     }
 }
 
@@ -187,14 +190,15 @@ TEST_F(StoryTest, ThePeaceQuestionHandsHawaiiBackOnlyOnAYes) {
 // the intelligence by the officer who runs the spies, once; with none uncovered nothing is told.
 TEST_F(StoryTest, EachDiscoveryOfIntelligenceIsReportedOnce) {
     setToday(1943, 12, 1);
-    EXPECT_TRUE(runTrigger(kTriggerDiplomacy).empty());
-    for (WORD flag : {2, 3, 4}) {
+    EXPECT_TRUE(runTrigger(EventTrigger::Diplomacy).empty());
+    for (ProgressFlag flag :
+         {ProgressFlag::LosAlamosFound, ProgressFlag::NurembergFound, ProgressFlag::ArkhangelskFound}) {
         SCOPED_TRACE(flag);
         setUDfGlobal(flag);
-        const auto told = runTrigger(kTriggerDiplomacy);
+        const auto told = runTrigger(EventTrigger::Diplomacy);
         ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
         EXPECT_TRUE(startsWith(told[0], "portrait 29 ")) << told[0];
-        EXPECT_TRUE(runTrigger(kTriggerDiplomacy).empty());
+        EXPECT_TRUE(runTrigger(EventTrigger::Diplomacy).empty());
     }
 }
 

@@ -1,5 +1,5 @@
-// The sheets as the lists of the subsystems below the story open them: through the openers the
-// sheets hand over as the program starts (shell/weapon_sheets.h), each to its own window.
+// The sheets as the lists of the subsystems below the story open them: through the openers handed
+// over as the program starts (shell/weapon_sheets.h, game/hook_hand_over.h), each to its own window.
 #include "flow/weapon_detail.h"
 
 #include <gtest/gtest.h>

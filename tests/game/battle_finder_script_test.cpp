@@ -143,11 +143,18 @@ wait 100
 )" + qorv::test::kSaveSlotTwoLines +
                                "quit\n";
     gBattles.clear();
-    const BattleFinderCalls seams = {recordSetup,        recordNotice,
-                                     recordChoice,       showBattleOccurredReport,
-                                     reportAdmiralFate,  showBattleResultReport,
-                                     runEventsByTrigger, getBattleBaseCapture,
-                                     judgeCountryFall,   judgeGameEnd};
+    const BattleFinderCalls seams = {
+        .setupTacticalBattle = recordSetup,
+        .showBattleNotice = recordNotice,
+        .showBattleChoice = recordChoice,
+        .showBattleOccurredReport = showBattleOccurredReport,
+        .reportAdmiralFate = reportAdmiralFate,
+        .showBattleResultReport = showBattleResultReport,
+        .runEventsByTrigger = runEventsByTrigger,
+        .getBattleBaseCapture = getBattleBaseCapture,
+        .judgeCountryFall = judgeCountryFall,
+        .judgeGameEnd = judgeGameEnd,
+    };
     const qorv::test::GameScriptRun run =
         qorv::test::runGameScript(script, qorv::test::testOutputDir() / "battle_finder_script", [&] {
             setBattleFinderCallsForTest(&seams);
@@ -185,7 +192,7 @@ wait 100
     EXPECT_EQ(getUDdayStep(), 0);
     EXPECT_EQ(getUDmode(), 0);
     EXPECT_EQ(getUDselBase(), prepared.base + 1);
-    EXPECT_EQ(checkUDfGlobal(138), 0);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::BaseBattleStart), 0);
     exitModules();
 }
 

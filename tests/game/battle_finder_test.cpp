@@ -70,33 +70,38 @@ int recordSetup(WORD kind, WORD target) {
 }
 
 constexpr BattleFinderCalls kRecorder = {
-    recordSetup,
-    [] {
-        record("notice");
-        // As the automatic resolution does: every unit of the battle has fought in the phase.
-        for (WORD i = 0; i < getTTTtroopCount(); ++i) {
-            WORD c = 0, t = 0;
-            getTTTtroop(i, &c, &t);
-            setTDwWork(c, t, checkNightBattle() != 0 ? 11 : 10);
-        }
-    },
-    [](DWORD checkOnly, WORD lead) {
-        record("choice " + std::to_string(checkOnly) + " " + std::to_string(lead));
-        return gChoiceAnswer;
-    },
-    [](HWND, WORD base, const WORD* point) {
-        record("occurred " + std::to_string(base) + " " + std::to_string(point[0]) + "," +
-               std::to_string(point[1]));
-    },
-    [] { record("fate"); },
-    [](HWND, WORD side) { record("result report " + std::to_string(side)); },
-    [](int trigger) { record("events " + std::to_string(trigger)); },
-    [] { return gCapture; },
-    [](BYTE a, BYTE b) {
-        record("fall " + std::to_string(a) + " " + std::to_string(b));
-        return gFallAnswer;
-    },
-    [] { record("judge"); },
+    .setupTacticalBattle = recordSetup,
+    .showBattleNotice =
+        [] {
+            record("notice");
+            // As the automatic resolution does: every unit of the battle has fought in the phase.
+            for (WORD i = 0; i < getTTTtroopCount(); ++i) {
+                WORD c = 0, t = 0;
+                getTTTtroop(i, &c, &t);
+                setTDwWork(c, t, checkNightBattle() != 0 ? 11 : 10);
+            }
+        },
+    .showBattleChoice =
+        [](DWORD checkOnly, WORD lead) {
+            record("choice " + std::to_string(checkOnly) + " " + std::to_string(lead));
+            return gChoiceAnswer;
+        },
+    .showBattleOccurredReport =
+        [](HWND, WORD base, const WORD* point) {
+            record("occurred " + std::to_string(base) + " " + std::to_string(point[0]) + "," +
+                   std::to_string(point[1]));
+        },
+    .reportAdmiralFate = [] { record("fate"); },
+    .showBattleResultReport = [](HWND, WORD side) { record("result report " + std::to_string(side)); },
+    .runEventsByTrigger =
+        [](EventTrigger trigger) { record("events " + std::to_string(static_cast<int>(trigger))); },
+    .getBattleBaseCapture = [] { return gCapture; },
+    .judgeCountryFall =
+        [](BYTE a, BYTE b) {
+            record("fall " + std::to_string(a) + " " + std::to_string(b));
+            return gFallAnswer;
+        },
+    .judgeGameEnd = [] { record("judge"); },
 };
 
 // How many messages of the kind wait in the queue; they are taken out.
@@ -252,8 +257,8 @@ TEST_F(BattleFinderTest, AnAttackOnAFleetOrSquadronNeedsItAtSeaWithItsFlagshipNo
         if (c.battle) {
             // The battle is fought at sea where the target is, on map 0.
             EXPECT_EQ(getUDselBase(), 0);
-            EXPECT_EQ(checkUDfGlobal(100), 0);
-            EXPECT_EQ(checkUDfGlobal(138), 0);
+            EXPECT_EQ(checkUDfGlobal(ProgressFlag::BaseBattle), 0);
+            EXPECT_EQ(checkUDfGlobal(ProgressFlag::BaseBattleStart), 0);
         }
         killFleetDataDown(1, fleet);
         takePosted(kMsgDayTimer);
@@ -294,7 +299,7 @@ TEST_F(BattleFinderTest, AGameResultStopsTheScanWithoutLettingTheDayGoOn) {
     const Case cases[] = {
         {"the end-of-game judgement first",
          [] {
-             setUDfGlobal(35);
+             setUDfGlobal(ProgressFlag::JudgeBeforeBattles);
              gEndsGame = "judge";
          },
          {"judge"}},
@@ -325,7 +330,7 @@ TEST_F(BattleFinderTest, AGameResultStopsTheScanWithoutLettingTheDayGoOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         setGameResult(0);
-        resetUDfGlobal(35);
+        resetUDfGlobal(ProgressFlag::JudgeBeforeBattles);
         gEndsGame.clear();
         gSetupAnswer = 2;
         gCapture = {0, 0, 0};
@@ -361,7 +366,7 @@ TEST_F(BattleFinderTest, ABattleWithThePlayerIsSetUpOnTheBasesMapAndOfferedAsACh
     gSetupAnswer = -1;
     // A fuel tank at America's base: its endurance is kept for the battle's outcome.
     std::vector<qorv::test::BaseSpec> bases = qorv::test::kTinyBases;
-    bases[kAmericanBase].buildings.push_back({2, 10, 8, 321, 8, 8});
+    bases[kAmericanBase].buildings.push_back({2, BuildingKind::FuelTank, 8, 321, 8, 8});
     qorv::test::writeBytes(scratch("tank.bdt"), qorv::test::makeBaseTable(bases));
     ASSERT_EQ(qorv::test::loadWith(scratch("tank.bdt"), loadBaseData), 1);
     station(0, 7, unit::kBomber, 0, 4);
@@ -374,8 +379,9 @@ TEST_F(BattleFinderTest, ABattleWithThePlayerIsSetUpOnTheBasesMapAndOfferedAsACh
     };
     EXPECT_EQ(gCalls, expected);
     EXPECT_EQ(getUDselBase(), kAmericanBase + 1);
-    EXPECT_EQ(checkUDfGlobal(100), 1);
-    EXPECT_EQ(checkUDfGlobal(138), 1) << "the automatic resolution's clock clears it";
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::BaseBattle), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::BaseBattleStart), 1)
+        << "the automatic resolution's clock clears it";
     EXPECT_EQ(getUDbattleWord(), 321);
     EXPECT_EQ(checkMCmapLoaded(), 1);
     EXPECT_EQ(getUDbattleCountries(), 0x01);
@@ -397,8 +403,8 @@ TEST_F(BattleFinderTest, ABattleWithoutThePlayerIsSettledAtOnceAndClearsTheBattl
     findStrBattles();
     EXPECT_EQ(gCalls, (std::vector<std::string>{setupOf(7, kEmptyBase), "notice", "events 2"}));
     EXPECT_EQ(getUDselBase(), kEmptyBase + 1);
-    EXPECT_EQ(checkUDfGlobal(100), 1);
-    EXPECT_EQ(checkUDfGlobal(138), 0);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::BaseBattle), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::BaseBattleStart), 0);
     EXPECT_EQ(checkMCmapLoaded(), 1);
     EXPECT_EQ(getUDbattleCountries(), 0x02);
     GameDate now{};
@@ -480,8 +486,9 @@ class BattleFinderScenarioTest : public ::testing::Test {
 bool findBattle(WORD& base, WORD& fleet, WORD& air) {
     base = fleet = air = 0xFFFF;
     for (WORD b = 0; b < getSDnumBase() && base == 0xFFFF; ++b) {
-        if (getBDnoCountry(b) != 1 || searchBdDkind(b, 0) == 8 || searchBdDkind(b, 1) == 8 ||
-            searchBdDkind(b, 2) == 8)
+        if (getBDnoCountry(b) != 1 || searchBdDkind(b, BuildingKind::Headquarters) == kNoBuilding ||
+            searchBdDkind(b, BuildingKind::Airfield) == kNoBuilding ||
+            searchBdDkind(b, BuildingKind::Port) == kNoBuilding)
             continue;
         for (WORD t = 0; t < getMaxTroop(1); ++t)
             if (checkTDexistence(1, t) == 1 && getTDtype(1, t) == 4 && getTDnoCorps(1, t) == b) {
@@ -535,7 +542,7 @@ TEST_F(BattleFinderScenarioTest, TheBattlePhaseSetsUpABattleAtARealBaseWithEvery
     // base's building it defends, or the ship entry cell its fleet came in by; a carried unit with
     // what carries it.
     std::vector<std::pair<WORD, WORD>> fallbacks;
-    for (BYTE kind : {0, 1, 2}) {
+    for (BuildingKind kind : {BuildingKind::Headquarters, BuildingKind::Airfield, BuildingKind::Port}) {
         BYTE cell[2] = {};
         getBdDposition(base, searchBdDkind(base, kind), cell);
         fallbacks.emplace_back(cell[0] * 8 + 4, cell[1] * 8 + 4);

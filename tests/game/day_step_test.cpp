@@ -209,17 +209,17 @@ TEST_F(DayStepTest, AnOrderedLockWaitsWhileItsFlagIsSetAndNothingIsSharedByNone)
     // America's port gets a lock in slot 3; only ordered repairs stand at the base, so nothing is
     // under repair that day and the capacity is shared by no building at all.
     std::vector<qorv::test::BaseSpec> bases = qorv::test::kTinyBases;
-    bases[kGrey].buildings.push_back({2, 12, 20, 500, 8, 8});
+    bases[kGrey].buildings.push_back({2, BuildingKind::Lock, 20, 500, 8, 8});
     qorv::test::writeBytes(scratch("locks.bdt"), qorv::test::makeBaseTable(bases));
     ASSERT_EQ(qorv::test::loadWith(scratch("locks.bdt"), loadBaseData), 1);
     setBdDrepair(kGrey, 3, 0);
     setBdDrepair(kGrey, 2, 0);
-    setUDfGlobal(137);
+    setUDfGlobal(ProgressFlag::PanamaClosed);
     runDayStep();
     EXPECT_EQ(checkBdDrepair(kGrey, 3), 2) << "the lock stays ordered while flag 137 holds it";
     EXPECT_EQ(checkBdDrepair(kGrey, 2), 0) << "a factory is not held by the lock's flag";
     EXPECT_EQ(getBdDendurance(kGrey, 2), 80) << "an ordered repair starts the next day";
-    resetUDfGlobal(137);
+    resetUDfGlobal(ProgressFlag::PanamaClosed);
     runDayStep();
     EXPECT_EQ(checkBdDrepair(kGrey, 3), 0);
     EXPECT_EQ(reportedErrors(), std::vector<std::string>{});
@@ -486,18 +486,18 @@ TEST_F(DayStepTest, TheStoryFlagsFollowTheLostCommandersAndTheDatedEffects) {
     ASSERT_NE(getCommanderRef(1), kNoCommanderRef);
     setADstatus(getCommanderRef(1), 3);
     runDayStep();
-    EXPECT_EQ(checkUDfGlobal(267), 0) << "only while Japan and Germany are at war";
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::StaffOfficerLost), 0) << "only while Japan and Germany are at war";
     relation(0, 3, 3);
     runDayStep();
-    EXPECT_EQ(checkUDfGlobal(267), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::StaffOfficerLost), 1);
 
-    setUDfGlobal(238);
+    setUDfGlobal(ProgressFlag::RaidBombersBased);
     runDayStep();
-    EXPECT_EQ(checkUDfGlobal(260), 0);
-    setUDfGlobal(239);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::CapitalTargeted), 0);
+    setUDfGlobal(ProgressFlag::SpecialRaidFlown);
     runDayStep();
-    EXPECT_EQ(checkUDfGlobal(260), 1);
-    EXPECT_EQ(checkUDfGlobal(262), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::CapitalTargeted), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::RaidEnded), 1);
 }
 
 class DayStepEndTest : public DayStepTest {

@@ -127,7 +127,7 @@ TEST_F(DeveloperCommandsTest, AnOddEarthquakeDistanceMakesItTheHarmfulOne) {
     };
     for (const Case& c : {Case{3, 1}, Case{4, 0}, Case{0, 0}}) {
         SCOPED_TRACE(c.days);
-        resetUDfGlobal(kHomeQuakeHarmFlag);
+        resetUDfGlobal(ProgressFlag::HomeQuakeHarm);
         run(kDevEarthquake, {c.days});
         GameDate expected{};
         getUDdate(&expected);
@@ -135,7 +135,7 @@ TEST_F(DeveloperCommandsTest, AnOddEarthquakeDistanceMakesItTheHarmfulOne) {
         GameDate quake{};
         getUDspecialDate(kHomeQuakeDate, &quake);
         EXPECT_EQ(compareGameDates(quake, expected), 0);
-        EXPECT_EQ(checkUDfGlobal(kHomeQuakeHarmFlag), c.harmful);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::HomeQuakeHarm), c.harmful);
     }
     EXPECT_EQ(asked_.limits.back(), 365u);
 }
@@ -143,9 +143,9 @@ TEST_F(DeveloperCommandsTest, AnOddEarthquakeDistanceMakesItTheHarmfulOne) {
 TEST_F(DeveloperCommandsTest, PointsAndFlagsAreSetAndTechnologyIsAskedUpTo3000) {
     run(kDevFullPoints, {});
     EXPECT_EQ(getCDcPoint(0), 999999u);
-    resetUDfGlobal(236);
+    resetUDfGlobal(ProgressFlag::CitiesReinforcement);
     run(kDevDebugFlag, {});
-    EXPECT_EQ(checkUDfGlobal(236), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::CitiesReinforcement), 1);
 }
 
 // The stock the developer adds to stops at the most it holds rather than wrapping round to a few.

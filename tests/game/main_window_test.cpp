@@ -253,7 +253,7 @@ TEST_F(MainWindowTest, TheVersionBoxShowsTheProjectsVersion) {
 TEST_F(MainWindowTest, TheFloatingButtonMovesWithTheMainWindow) {
     HWND button = getWindowHandle(11);
     ASSERT_NE(button, nullptr);
-    SendMessageA(button, kMsgFloatCommand, 0, 122);
+    SendMessageA(button, kMsgFloatCommand, 0, kCmdStrResume);
     SendMessageA(button, kMsgFloatPlace, 0, 0);
     const auto offset = [&] {
         RECT b{};

@@ -81,8 +81,8 @@ TEST_F(MonthlyStepTest, TechnologyPointsRiseByTheTableAndStopAt3000) {
     setCDsPoint(3, 2995);
     setCDsPoint(2, 100);
     setCDsPoint(1, 100);
-    setUDfGlobal(266); // America's research doubled
-    setUDfGlobal(249);
+    setUDfGlobal(ProgressFlag::FleetLeadersLost); // America's research doubled
+    setUDfGlobal(ProgressFlag::DiscSeenByEnemy);
     runMonthlyStep();
     // Phase 1, nobody allied with the player: situation 0.
     EXPECT_EQ(getCDsPoint(3), 3000);
@@ -99,9 +99,9 @@ TEST_F(MonthlyStepTest, TheImprovedFuzeCanFollowTheFirstInTheSameMonth) {
     setCDsPoint(1, 400);
     runMonthlyStep();
     EXPECT_EQ(checkCDvt(0), 1);
-    EXPECT_EQ(checkUDfGlobal(271), 1);
+    EXPECT_EQ(checkUDfGlobal(improvedFuzeFlag(0)), 1);
     EXPECT_EQ(checkCDvt(1), 0) << "America has not reached 450 yet";
-    EXPECT_EQ(checkUDfGlobal(272), 0);
+    EXPECT_EQ(checkUDfGlobal(improvedFuzeFlag(1)), 0);
 }
 
 TEST_F(MonthlyStepTest, DevelopmentsSetTheirBitsAtTheirThresholds) {
@@ -173,7 +173,7 @@ TEST_F(MonthlyStepTest, UnitTypesBecomeUsableAndKnownWhenTheirCountryIsAnAlly) {
 }
 
 TEST_F(MonthlyStepTest, ConfidenceFallsInPeacetimeOnlyWhileNobodyFightsThePlayer) {
-    setUDfGlobal(95);
+    setUDfGlobal(ProgressFlag::PeaceWearsConfidence);
     setCDconf(1, 0, -95);
     setCDconf(2, 0, 25);
     runMonthlyStep();

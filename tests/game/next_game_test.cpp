@@ -207,7 +207,11 @@ NextGameRun playNextGame(const fs::path& dir, Next next, bool firstGame) {
     // set and gives the first command.
     bool begun = false;
     player.onLook([&] {
-        setGameFileCommands({seededLoad, saveUserFile, seededNewGame});
+        setGameFileCommands({
+            .loadGame = seededLoad,
+            .saveGame = saveUserFile,
+            .newGame = seededNewGame,
+        });
         if (begun) return;
         begun = true;
         if (!firstGame && next == Next::NewGame) {

@@ -1,11 +1,24 @@
 // The keys and the click at every question and every notice without buttons that waits for the
 // player, run the way the game runs them, in a battle with the message pause on: each closes with
-// the answer expected and the game goes on, or stays open where only its buttons answer it.
+// the answer expected and the game goes on, or stays open where only its buttons answer it. Every
+// class of the game derived from the notices' base (Class/buttonless_notice.h) has its row: one
+// without fails the test, named.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <string>
+#include <cxxabi.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+
+#include "Class/window_object.h"
 #include "data/base_table.h"
 #include "data/country_table.h"
 #include "data/fleet_table.h"
@@ -55,6 +68,35 @@ const char* nameOf(Input in) {
     return "";
 }
 
+// The classes of the game derived from the notices' base, as their sources declare them.
+std::set<std::string> noticeClassesInSources() {
+    const std::regex comment("//[^\n]*");
+    const std::regex head(R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+ButtonlessNotice\s*<)");
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(QORV_SOURCE_DIR "/Src")) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".h" && extension != ".cpp") continue;
+        std::ostringstream text;
+        text << std::ifstream(entry.path()).rdbuf();
+        if (text.str().find("ButtonlessNotice") == std::string::npos) continue;
+        const std::string code = std::regex_replace(text.str(), comment, "");
+        for (std::sregex_iterator m(code.begin(), code.end(), head), end; m != end; ++m)
+            names.insert((*m)[1]);
+    }
+    return names;
+}
+
+// The class of a dialog of the window framework, without its namespaces; "" for any other window.
+std::string classOf(HWND window) {
+    const auto* object = static_cast<const WindowObject*>(GetPropA(window, "w+"));
+    if (object == nullptr) return "";
+    int status = 0;
+    const std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(*object).name(), nullptr, nullptr, &status), std::free);
+    const std::string full = status == 0 ? name.get() : typeid(*object).name();
+    return full.substr(full.rfind("::") == std::string::npos ? 0 : full.rfind("::") + 2);
+}
+
 // The window is left open by the input (only its buttons answer it).
 constexpr int kStaysOpen = -100;
 // What a notice that answers nothing gives back once closed.
@@ -100,6 +142,7 @@ class NoticeKeysTest : public TacUnitTest {
         NoticeWindow::later(10, [&](HWND w) {
             if (w == main_ || w == nullptr) return;
             shown = w;
+            shownClasses_.insert(classOf(w));
             if (in == Input::Click) return row.clickOn(w);
             const int vk = in == Input::Escape ? VK_ESCAPE : in == Input::Return ? VK_RETURN : VK_SPACE;
             using K = platform::InputEvent::Kind;
@@ -128,6 +171,7 @@ class NoticeKeysTest : public TacUnitTest {
 
     NoticeWindow window_;
     HWND main_ = nullptr;
+    std::set<std::string> shownClasses_;
 };
 
 TEST_F(NoticeKeysTest, EveryQuestionAndButtonlessNoticeAnswersItsKeysAndTheClick) {
@@ -183,7 +227,7 @@ TEST_F(NoticeKeysTest, EveryQuestionAndButtonlessNoticeAnswersItsKeysAndTheClick
         {"the betrayed ally's total war",
          [this] {
              setUDcoopRequest(0, 1, 1);
-             setUDfGlobal(kFlagBrokenPromise);
+             setUDfGlobal(ProgressFlag::BrokenPromise);
              declareWarOnBetrayal(main_);
              return kClosed;
          },
@@ -229,6 +273,10 @@ TEST_F(NoticeKeysTest, EveryQuestionAndButtonlessNoticeAnswersItsKeysAndTheClick
             EXPECT_EQ(GetActiveWindow(), main_);
         }
     }
+    const std::set<std::string> notices = noticeClassesInSources();
+    EXPECT_FALSE(notices.empty()) << "no notice class found under " QORV_SOURCE_DIR "/Src";
+    for (const std::string& notice : notices)
+        EXPECT_TRUE(shownClasses_.contains(notice)) << notice << " has no row in the table";
 }
 
 } // namespace

@@ -111,7 +111,7 @@ class SaveFileTest : public qorv::test::TacMapTest {
         const WORD corps = newCorpsData(1, fleet);
         setCpDkind(1, corps, 2);
         setCDcPoint(2, 98765);
-        setUDfGlobal(17);
+        setUDfGlobal(ProgressFlag::StoryMark17);
     }
 
     void roundTrip(BYTE mode) {
@@ -127,10 +127,10 @@ class SaveFileTest : public qorv::test::TacMapTest {
 
         // The load replaces what changed since.
         setCDcPoint(2, 1);
-        resetUDfGlobal(17);
+        resetUDfGlobal(ProgressFlag::StoryMark17);
         ASSERT_EQ(loadAllData(first.string().c_str()), 1);
         EXPECT_EQ(getCDcPoint(2), 98765u);
-        EXPECT_EQ(checkUDfGlobal(17), 1);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::StoryMark17), 1);
         EXPECT_EQ(getUDmode(), mode);
         EXPECT_EQ(gSaveVersion, 5);
         EXPECT_EQ(gRebuilds, 1);
@@ -208,9 +208,9 @@ TEST_F(SaveFileTest, HeaderBytesCarryTheGameDateModeAndSavingTime) {
         setUDdate(&c.date);
         setUDmode(c.mode);
         if (c.exercise)
-            setUDfGlobal(202);
+            setUDfGlobal(ProgressFlag::Exercise);
         else
-            resetUDfGlobal(202);
+            resetUDfGlobal(ProgressFlag::Exercise);
         BYTE header[kUserHeaderSize];
         makeUserHeader(c.now, header);
         const std::string text(reinterpret_cast<const char*>(header), kUserHeaderSize);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -45,6 +46,7 @@
 #include "support/env_guard.h"
 #include "support/fresh_state.h"
 #include "support/list_fixture.h"
+#include "support/progress_flag_text.h"
 #include "support/tactical_map_fixture.h"
 #include "support/test_env.h"
 #include "support/troop_fixture.h"
@@ -53,6 +55,9 @@
 #include <span>
 
 namespace {
+
+// A flag no rule reads nor sets, which shows whose game state is the running one.
+constexpr ProgressFlag kMarkFlag = scriptFlag(40);
 
 using qorv::test::reportedErrors;
 using namespace qorv::test::list_unit;
@@ -128,8 +133,8 @@ TEST_F(ScenarioSetupTest, EveryPhaseEndsWithItsFlagsAndIntelligenceDates) {
     GameDate today{17, 3, 4, 9, 0, 0};
     setUDdate(&today);
     applyPhaseScript(3);
-    EXPECT_TRUE(checkUDfGlobal(213));
-    EXPECT_TRUE(checkUDfGlobal(214));
+    EXPECT_TRUE(checkUDfGlobal(ProgressFlag::StoryMark213));
+    EXPECT_TRUE(checkUDfGlobal(ProgressFlag::StoryMark214));
     for (WORD country = 1; country < 4; ++country) {
         GameDate added{};
         getAddIntelDate(country, &added);
@@ -165,16 +170,20 @@ TEST_F(ScenarioSetupTest, PhaseSixSetsItsFlagsAndOpensTheFirstLamBase) {
     std::vector<BYTE> expected = commanderStatuses();
     for (WORD no = 10; no < 17; ++no)
         expected[no] = 3;
-    setUDfGlobal(12);
+    setUDfGlobal(ProgressFlag::StoryMark12);
     std::memcpy(pgetBDnamebase(3), "LAM", 3);
     std::memcpy(pgetBDnamebase(4), "LAM", 3);
     setBDstatus(4, 0x09);
     const BYTE before = getBDstatus(3);
     ASSERT_EQ(before & 0x08, 0x08);
     applyPhaseScript(6);
-    for (WORD f : {13, 17, 18, 2, 62, 20, 58, 84, 9, 21, 22, 11, 14, 19, 24})
+    using enum ProgressFlag;
+    for (ProgressFlag f :
+         {StoryMark13, StoryMark17, StoryMark18, LosAlamosFound, StoryMark62, LosAlamosWorksDestroyed,
+          StoryMark58, StoryMark84, Country6EntersWar, WarWithAmericaBegun, StoryMark22, StoryMark11,
+          NurembergRumoured, StoryMark19, StoryMark24})
         EXPECT_TRUE(checkUDfGlobal(f)) << "flag " << f;
-    EXPECT_FALSE(checkUDfGlobal(12));
+    EXPECT_FALSE(checkUDfGlobal(ProgressFlag::StoryMark12));
     EXPECT_EQ(getBDstatus(3), before & ~0x08);
     EXPECT_EQ(getBDstatus(4), 0x09) << "only the first such base";
     EXPECT_EQ(commanderStatuses(), expected) << "the seven named commanders are lost, nobody else";
@@ -213,8 +222,10 @@ TEST_F(ScenarioSetupTest, CommandersTheScenarioDoesNotNameAreLeftAlone) {
 
 TEST_F(ScenarioSetupTest, PhaseSevenGoesToWarWithOneOfThreePointSets) {
     applyPhaseScript(7);
-    // 134 and 135: the player's declarations toward countries 1 and 2.
-    for (WORD f : {9, 21, 22, 213, 214, 134, 135})
+    // The player's declarations toward countries 1 and 2 ask their offensives.
+    for (ProgressFlag f : {ProgressFlag::Country6EntersWar, ProgressFlag::WarWithAmericaBegun,
+                           ProgressFlag::StoryMark22, ProgressFlag::StoryMark213, ProgressFlag::StoryMark214,
+                           offensiveRequestFlag(1), offensiveRequestFlag(2)})
         EXPECT_TRUE(checkUDfGlobal(f)) << "flag " << f;
     // The tiny scenario has four countries: 1 and 2 are at war both ways, 3 is left alone.
     for (WORD enemy : {1, 2}) {
@@ -248,7 +259,7 @@ TEST_F(ScenarioSetupTest, ScenarioNumbersOutOfRangeStartNothing) {
     EXPECT_EQ(loadScenarioNo(9), 0);
     EXPECT_EQ(loadScenarioNo(-1), 0);
     EXPECT_EQ(initGameFromScenario(""), 0);
-    EXPECT_FALSE(checkUDfGlobal(213));
+    EXPECT_FALSE(checkUDfGlobal(ProgressFlag::StoryMark213));
 }
 
 // The developer key builds the game from the scenario file's own tables, written here by the
@@ -309,12 +320,12 @@ class ScenarioTablesTest : public ScenarioSetupTest {
     // A running game with marks of its own, saved (in the current folder) to compare with what a
     // new game that did not start leaves.
     static void putRunningGame() {
-        setUDfGlobal(40);
+        setUDfGlobal(kMarkFlag);
         setCDcPoint(2, 777);
         ASSERT_EQ(saveAllData("before.ktq"), 1);
     }
     void expectRunningGameBack() {
-        EXPECT_TRUE(checkUDfGlobal(40)) << "the game state was not replaced";
+        EXPECT_TRUE(checkUDfGlobal(kMarkFlag)) << "the game state was not replaced";
         EXPECT_EQ(getCDcPoint(2), 777u) << "nor the countries";
         ASSERT_EQ(saveAllData("after.ktq"), 1);
         EXPECT_TRUE(qorv::test::readFileBytes(scratch("after.ktq")) ==
@@ -332,7 +343,7 @@ TEST_F(ScenarioTablesTest, ScenarioFourStartsFromItsTablesAndReadsBackAsPhaseFou
     const GameDate later{18, 1, 2, 0, 0, 0};
     setUDdate(&later);
     setUDphase(7);
-    setUDfGlobal(40);
+    setUDfGlobal(kMarkFlag);
 
     ASSERT_EQ(loadScenarioNo(4), 1) << ::testing::PrintToString(reportedErrors());
     EXPECT_EQ(getUDphase(), 4);
@@ -340,18 +351,18 @@ TEST_F(ScenarioTablesTest, ScenarioFourStartsFromItsTablesAndReadsBackAsPhaseFou
     GameDate today{};
     getUDdate(&today);
     EXPECT_EQ(std::memcmp(&today, &spec_.start, sizeof today), 0) << "a new game starts on the start date";
-    EXPECT_FALSE(checkUDfGlobal(40)) << "the game state is a new one";
-    EXPECT_TRUE(checkUDfGlobal(213));
+    EXPECT_FALSE(checkUDfGlobal(kMarkFlag)) << "the game state is a new one";
+    EXPECT_TRUE(checkUDfGlobal(ProgressFlag::StoryMark213));
     EXPECT_EQ(getEventCount(), 1) << "the event table named by the record";
     EXPECT_EQ(checkMoveMapBit(cell(10, 20)), 1) << "the movement map named by the record";
     EXPECT_EQ(checkMoveMapBit(cell(12, 20)), 0);
     EXPECT_EQ(getMovHead(1, 0), 4) << "and its lanes";
 
     // Restarting the current scenario loads the file just loaded, in its phase.
-    setUDfGlobal(40);
+    setUDfGlobal(kMarkFlag);
     ASSERT_EQ(loadCurrentScenario(), 1);
     EXPECT_EQ(getUDphase(), 4);
-    EXPECT_FALSE(checkUDfGlobal(40));
+    EXPECT_FALSE(checkUDfGlobal(kMarkFlag));
     for (bool missing : {false, true}) {
         SCOPED_TRACE(missing ? "missing" : "empty");
         if (missing)
@@ -454,7 +465,7 @@ TEST_F(ScenarioTablesTest, ANewGameThatCannotKeepTheRunningGameStartsNothing) {
     }
     setSaveNoticeShow(nullptr);
     ASSERT_EQ(loadScenarioNo(4), 1) << ::testing::PrintToString(reportedErrors());
-    EXPECT_FALSE(checkUDfGlobal(40)) << "the new game replaced the running one";
+    EXPECT_FALSE(checkUDfGlobal(kMarkFlag)) << "the new game replaced the running one";
     for (const auto& entry : std::filesystem::directory_iterator(scratch("")))
         EXPECT_EQ(entry.path().filename().string().find(".undo"), std::string::npos) << entry.path();
 }
@@ -465,7 +476,7 @@ TEST_F(ScenarioTablesTest, CutScenarioFileIsReportedAndStartsNothing) {
     setUDphase(7);
     EXPECT_EQ(loadScenarioNo(4), 0);
     EXPECT_EQ(getUDphase(), 7);
-    EXPECT_FALSE(checkUDfGlobal(213));
+    EXPECT_FALSE(checkUDfGlobal(ProgressFlag::StoryMark213));
     ASSERT_FALSE(reportedErrors().empty());
     EXPECT_NE(reportedErrors().back().find("scen005.scn"), std::string::npos);
     EXPECT_EQ(getSDnumCountry(), spec_.countries);
@@ -527,7 +538,7 @@ TEST_F(PreparedGameTest, ScenarioStartsFromItsPreparedGameInItsPhase) {
         setPLno(0, 0, line, 9);
         setPLno(1, 0, line, 9);
     }
-    setUDfGlobal(40);
+    setUDfGlobal(kMarkFlag);
     setUDphase(6);
     const BYTE day[3] = {17, 5, 1};
     addStrResultPoint(0x03, 0x00400020, day);
@@ -535,14 +546,14 @@ TEST_F(PreparedGameTest, ScenarioStartsFromItsPreparedGameInItsPhase) {
     ASSERT_EQ(saveAllData("scen002.ktq"), 1);
 
     // The running game moves on before the new game is asked for.
-    resetUDfGlobal(40);
+    resetUDfGlobal(kMarkFlag);
     GameDate later{18, 1, 2, 0, 0, 0};
     setUDdate(&later);
 
     ASSERT_EQ(loadScenarioNo(1), 1) << ::testing::PrintToString(reportedErrors());
     EXPECT_EQ(getUDphase(), 1) << "the prepared game's own phase flags give way to the scenario's";
-    EXPECT_TRUE(checkUDfGlobal(40)) << "the game state comes from the prepared game";
-    EXPECT_TRUE(checkUDfGlobal(213));
+    EXPECT_TRUE(checkUDfGlobal(kMarkFlag)) << "the game state comes from the prepared game";
+    EXPECT_TRUE(checkUDfGlobal(ProgressFlag::StoryMark213));
     EXPECT_EQ(getStrResultNext(), 0) << "a new game starts with an empty war record";
     for (WORD line = 0; line < 6; ++line) {
         EXPECT_EQ(getPLno(0, 0, line), line < 3 ? 9 : 0) << "line " << line;
@@ -567,7 +578,7 @@ TEST_F(PreparedGameTest, UnreadablePreparedGameChangesNothingAndIsReported) {
     getUDdate(&date);
     EXPECT_EQ(loadScenarioNo(2), 0);
     EXPECT_EQ(getUDphase(), 5);
-    EXPECT_FALSE(checkUDfGlobal(213));
+    EXPECT_FALSE(checkUDfGlobal(ProgressFlag::StoryMark213));
     GameDate after{};
     getUDdate(&after);
     EXPECT_EQ(std::memcmp(&date, &after, sizeof date), 0);
@@ -583,12 +594,12 @@ TEST_F(PreparedGameTest, APreparedGameWithoutItsMovementMapIsNotStarted) {
     ASSERT_EQ(saveAllData("scen002.ktq"), 1);
     std::filesystem::remove(scratch("TINY.MAP"));
     setCDcPoint(2, 777);
-    setUDfGlobal(40);
+    setUDfGlobal(kMarkFlag);
     ASSERT_EQ(saveAllData("running.ktq"), 1);
     const std::string before = qorv::test::readFileBytes(scratch("running.ktq"));
 
     EXPECT_EQ(loadScenarioNo(1), 0);
-    EXPECT_FALSE(checkUDfGlobal(213)) << "no phase script ran";
+    EXPECT_FALSE(checkUDfGlobal(ProgressFlag::StoryMark213)) << "no phase script ran";
     EXPECT_EQ(getCDcPoint(2), 777u) << "the running game is back";
     ASSERT_EQ(saveAllData("after.ktq"), 1);
     EXPECT_TRUE(qorv::test::readFileBytes(scratch("after.ktq")) == before);
@@ -638,16 +649,17 @@ class TestBattleTest : public qorv::test::UnitListTest {
 };
 
 TEST_F(TestBattleTest, ABattleStartsWithEmptyTablesAtTenOrTwentyTwoAndOneOfThreeFlags) {
-    std::set<WORD> seen;
+    using enum ProgressFlag;
+    std::set<ProgressFlag> seen;
     for (std::uint32_t seed = 1; seed < 40; ++seed) {
         SCOPED_TRACE(seed);
         const WORD night = seed % 2;
         setRandomSeed(seed);
         const int r = getRandomRange(0, 9);
-        const WORD expected = r < 4 ? 149 : r < 8 ? 150 : 151;
+        const ProgressFlag expected = r < 4 ? AssaultHold : r < 8 ? AssaultWait : Assault;
         setRandomSeed(seed);
         fillBattleTables();
-        for (WORD f : {149, 150, 151})
+        for (ProgressFlag f : {AssaultHold, AssaultWait, Assault})
             setUDfGlobal(f);
         const GameDate before{16, 12, 8, 6, 45, 0};
         setUDdate(&before);
@@ -662,7 +674,7 @@ TEST_F(TestBattleTest, ABattleStartsWithEmptyTablesAtTenOrTwentyTwoAndOneOfThree
         EXPECT_EQ(getTTTcorpsCount(), 0);
         EXPECT_EQ(getTacResultWriteIndex(), 0);
         EXPECT_EQ(getMCcode(1, 2), 7) << "the battle's map is loaded";
-        for (WORD f : {149, 150, 151})
+        for (ProgressFlag f : {AssaultHold, AssaultWait, Assault})
             EXPECT_EQ(checkUDfGlobal(f), f == expected ? 1 : 0) << "flag " << f;
         seen.insert(expected);
     }
@@ -731,7 +743,7 @@ TEST_F(TestBattleTest, OneShipOfEachTypeInASquadronOfItsOwnAtWar) {
     EXPECT_EQ(getCDdiplo(1, 0), 3);
     EXPECT_EQ(getUDselBase(), 0);
     EXPECT_EQ(getUDdayStep(), 4);
-    EXPECT_TRUE(checkUDfGlobal(200));
+    EXPECT_TRUE(checkUDfGlobal(ProgressFlag::ShipTest));
     GameDate now{};
     getUDdate(&now);
     EXPECT_EQ(now.hour, 10) << "a day battle";
@@ -745,22 +757,28 @@ TEST_F(ScenarioSetupTest, ChangingARelationSetsBothWaysAndThePlayersFlags) {
     struct Case {
         WORD a, b;
         BYTE relation;
-        WORD flag; // 0: none
+        std::optional<ProgressFlag> flag;
         bool mPointsFloor;
     };
+    using enum ProgressFlag;
     const Case cases[] = {
-        {0, 1, 3, 134, true},  {1, 0, 0, 0, true},  {0, 2, 1, 135, false},
-        {0, 3, 3, 136, false}, {2, 3, 3, 0, false},
+        {0, 1, 3, OffensiveRequestCountry1, true},
+        {1, 0, 0, std::nullopt, true},
+        {0, 2, 1, OffensiveRequestCountry2, false},
+        {0, 3, 3, OffensiveRequestCountry3, false},
+        {2, 3, 3, std::nullopt, false},
     };
+    const ProgressFlag requests[] = {EarlyEnd, OffensiveRequestCountry1, OffensiveRequestCountry2,
+                                     OffensiveRequestCountry3, OffensiveRequestCountry4};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << "-" << c.b);
-        for (WORD f : {133, 134, 135, 136, 148})
+        for (ProgressFlag f : requests)
             resetUDfGlobal(f);
         setCDmPoint(1, 20);
         changeDiplomacy(c.a, c.b, c.relation);
         EXPECT_EQ(getCDdiplo(c.a, c.b), c.relation);
         EXPECT_EQ(getCDdiplo(c.b, c.a), c.relation);
-        for (WORD f : {133, 134, 135, 136, 148})
+        for (ProgressFlag f : requests)
             EXPECT_EQ(checkUDfGlobal(f), f == c.flag ? 1 : 0) << "flag " << f;
         EXPECT_EQ(getCDmPoint(1), c.mPointsFloor ? 50 : 20);
     }

@@ -23,6 +23,7 @@
 #include "shell/drawing.h"
 #include "shell/palette.h"
 #include "shell/settings.h"
+#include "strategy/command_bar.h"
 #include "strategy/main_mode.h"
 #include "strategy/map_commands.h"
 #include "strategy/map_geometry.h"
@@ -33,6 +34,7 @@
 #include "support/idle_computer_powers.h"
 #include "support/info_window_recorder.h"
 #include "support/main_window_fixture.h"
+#include "support/progress_flag_text.h"
 
 namespace {
 
@@ -52,16 +54,17 @@ template <int Mode> LRESULT enterRecorder(HWND, UINT message, WPARAM, LPARAM lPa
 }
 
 const DayPhaseCalls kRecordingCalls = {
-    [] { gCalls.push_back("weather"); },
-    [](HWND) { gCalls.push_back("storms"); },
-    [](int trigger) { gCalls.push_back("events " + std::to_string(trigger)); },
-    [](WORD, WORD) { gCalls.push_back("news"); },
-    [] { gCalls.push_back("operation"); },
-    [] { gCalls.push_back("monthly"); },
-    [] { gCalls.push_back("diplomacy"); },
+    .updateWeatherMap = [] { gCalls.push_back("weather"); },
+    .runStormEvents = [](HWND) { gCalls.push_back("storms"); },
+    .runEventsByTrigger =
+        [](EventTrigger trigger) { gCalls.push_back("events " + std::to_string(static_cast<int>(trigger))); },
+    .announceNewEquipment = [](WORD, WORD) { gCalls.push_back("news"); },
+    .finishOperation = [] { gCalls.push_back("operation"); },
+    .runMonthlyEvents = [] { gCalls.push_back("monthly"); },
+    .runDiplomacyEventPhase = [] { gCalls.push_back("diplomacy"); },
 };
 
-// The map's calls into the subsystems not written yet, each with what it was given; a call made while
+// The map's calls into the subsystems that own them, each with what it was given; a call made while
 // the floating button was enabled says so, for all but the pointer's moves run with it disabled.
 std::vector<std::string> gMapCalls;
 int gDialogAnswer = 0;
@@ -79,51 +82,62 @@ std::string at(LPARAM lParam) {
 }
 
 const MapCommandCalls kRecordingCommands = {
-    [](HWND) {
-        recordCall("operation target");
-        return gDialogAnswer;
-    },
-    [](HWND) {
-        recordCall("diplomacy");
-        if (gDiplomacyEndsGame) setGameResult(1);
-        return gDialogAnswer;
-    },
-    [](HWND) { recordCall("deploy"); },
-    [](HWND) {
-        recordCall("fleet info");
-        return 1;
-    },
-    [](HWND) { recordCall("design"); },
-    [](HWND, int country) {
-        recordCall("policy " + std::to_string(country));
-        return gDialogAnswer;
-    },
-    [] { recordCall("target order"); },
-    [](HWND, int country) { recordCall("appointment " + std::to_string(country)); },
-    [](HWND) {
-        recordCall("intelligence");
-        return gDialogAnswer;
-    },
-    [](HWND, WORD base, LPARAM place) {
-        recordCall("base " + std::to_string(base) + " " + std::to_string(place));
-        return 1;
-    },
-    [](HWND, WORD key, LPARAM place) {
-        recordCall("fleet " + std::to_string(key) + " " + std::to_string(place));
-    },
-    [](HWND, WORD key, LPARAM place) {
-        recordCall("squadron " + std::to_string(key) + " " + std::to_string(place));
-    },
-    [](HWND, LPARAM lParam) { recordCall("click " + at(lParam)); },
-    [](HWND, LPARAM lParam) {
-        gMapCalls.push_back("pointer " + at(lParam));
-        setCursorLine(0, gPointerLine);
-    },
-    [] { recordCall("cancel lane"); },
-    [] {
-        recordCall("step back");
-        return 0;
-    },
+    .showOperationTarget =
+        [](HWND) {
+            recordCall("operation target");
+            return gDialogAnswer;
+        },
+    .showDiplomacyMenu =
+        [](HWND) {
+            recordCall("diplomacy");
+            if (gDiplomacyEndsGame) setGameResult(1);
+            return gDialogAnswer;
+        },
+    .runDeployCommand = [](HWND) { recordCall("deploy"); },
+    .showFleetInfoWindow =
+        [](HWND) {
+            recordCall("fleet info");
+            return 1;
+        },
+    .runDesignCommand = [](HWND) { recordCall("design"); },
+    .showNationalPolicyMenu =
+        [](HWND, int country) {
+            recordCall("policy " + std::to_string(country));
+            return gDialogAnswer;
+        },
+    .issueTargetOrder = [] { recordCall("target order"); },
+    .showCommanderAppointment = [](HWND,
+                                   int country) { recordCall("appointment " + std::to_string(country)); },
+    .doIntelligence =
+        [](HWND) {
+            recordCall("intelligence");
+            return gDialogAnswer;
+        },
+    .openSupplyDialogFromMap =
+        [](HWND, WORD base, LPARAM place) {
+            recordCall("base " + std::to_string(base) + " " + std::to_string(place));
+            return 1;
+        },
+    .openFDinfoFromMap =
+        [](HWND, WORD key, LPARAM place) {
+            recordCall("fleet " + std::to_string(key) + " " + std::to_string(place));
+        },
+    .openCpDinfoFromMap =
+        [](HWND, WORD key, LPARAM place) {
+            recordCall("squadron " + std::to_string(key) + " " + std::to_string(place));
+        },
+    .onStrMapClick = [](HWND, LPARAM lParam) { recordCall("click " + at(lParam)); },
+    .onStrMapPointerMove =
+        [](HWND, LPARAM lParam) {
+            gMapCalls.push_back("pointer " + at(lParam));
+            setCursorLine(0, gPointerLine);
+        },
+    .cancelLaneEdit = [] { recordCall("cancel lane"); },
+    .stepBackTargetPick =
+        [] {
+            recordCall("step back");
+            return 0;
+        },
 };
 
 constexpr GameDate day(int year, int month, int d) {
@@ -393,34 +407,40 @@ TEST_F(StrategicModeTest, TheDeveloperKeySkipsTheDayStartsEventsButNotItsWeather
 TEST_F(StrategicModeTest, ShiftWithoutDeveloperModeStillLetsTheComputerPowersWork) {
     static std::vector<std::string> powers;
     const ComputerPowerCalls recording = {
-        [](WORD, WORD, WORD) {
-            if (powers.empty() || powers.back() != "product") powers.push_back("product");
-            return 1;
-        },
-        [](WORD) { powers.push_back("build"); },
-        [](WORD) {
-            powers.push_back("fleets");
-            return 1;
-        },
-        [](WORD) { powers.push_back("raise"); },
-        [](WORD) { powers.push_back("replenish"); },
-        [] {
-            powers.push_back("scouting");
-            return 1;
-        },
-        [](WORD) {
-            powers.push_back("redeploy");
-            return 1;
-        },
-        [](WORD) {
-            powers.push_back("offensive");
-            return 1;
-        },
-        [] {
-            powers.push_back("planning");
-            return 1;
-        },
-        [](WORD) { powers.push_back("plan"); },
+        .chooseCompProduct =
+            [](WORD, WORD, WORD) {
+                if (powers.empty() || powers.back() != "product") powers.push_back("product");
+                return 1;
+            },
+        .buildUpCompArmy = [](WORD) { powers.push_back("build"); },
+        .reorganizeCompFleets =
+            [](WORD) {
+                powers.push_back("fleets");
+                return 1;
+            },
+        .raiseCompDivisions = [](WORD) { powers.push_back("raise"); },
+        .replenishCompUnits = [](WORD) { powers.push_back("replenish"); },
+        .runCompScouting =
+            [] {
+                powers.push_back("scouting");
+                return 1;
+            },
+        .redeployCompForces =
+            [](WORD) {
+                powers.push_back("redeploy");
+                return 1;
+            },
+        .launchCompOffensive =
+            [](WORD) {
+                powers.push_back("offensive");
+                return 1;
+            },
+        .planComputerCountries =
+            [] {
+                powers.push_back("planning");
+                return 1;
+            },
+        .makeCompOperationPlan = [](WORD) { powers.push_back("plan"); },
     };
     setComputerPowerCallsForTest(&recording);
     struct Case {
@@ -533,8 +553,14 @@ TEST_F(StrategicModeTest, TheOrderPhasesCommandsRunOnlyWhileTheDayWaitsWithTheBa
         const char* call;
     };
     const Case cases[] = {
-        {117, "operation target"}, {118, "diplomacy"},    {119, "deploy"},        {120, "design"},
-        {121, "policy 0"},         {124, "target order"}, {143, "appointment 0"}, {144, "intelligence"},
+        {kCmdStrOperations, "operation target"},
+        {kCmdStrDiplomacy, "diplomacy"},
+        {kCmdStrDeploy, "deploy"},
+        {kCmdStrDesign, "design"},
+        {kCmdStrPolicy, "policy 0"},
+        {kCmdTargetDecide, "target order"},
+        {kCmdStrPersonnel, "appointment 0"},
+        {kCmdStrIntelligence, "intelligence"},
     };
     waitForOrders();
     HWND button = getWindowHandle(11);
@@ -579,7 +605,7 @@ TEST_F(StrategicModeTest, WithTheDeveloperKeyTheDesignCommandOpensTheFleetWindow
         if (!c.paused) resume();
         if (c.shift) holdKey(VK_SHIFT, true);
         gMapCalls.clear();
-        command(120);
+        command(kCmdStrDesign);
         if (c.shift) holdKey(VK_SHIFT, false);
         EXPECT_EQ(gMapCalls, c.calls);
         runToStop();
@@ -599,12 +625,12 @@ TEST_F(StrategicModeTest, TheCommandsFollowWhatTheirDialogsAnswer) {
         std::vector<std::string> dayCalls; // "news" when the new equipment was told
     };
     const Case cases[] = {
-        {"an operation target that changed nothing", 117, 0, false, false, {}},
-        {"an operation target that changed the map", 117, 1, false, true, {}},
-        {"a national policy with new points", 121, 1, true, true, {"news"}},
-        {"a national policy without new points", 121, 1, false, true, {}},
-        {"no national policy", 121, 0, false, false, {}},
-        {"the commanders appointed", 143, 0, false, true, {}},
+        {"an operation target that changed nothing", kCmdStrOperations, 0, false, false, {}},
+        {"an operation target that changed the map", kCmdStrOperations, 1, false, true, {}},
+        {"a national policy with new points", kCmdStrPolicy, 1, true, true, {"news"}},
+        {"a national policy without new points", kCmdStrPolicy, 1, false, true, {}},
+        {"no national policy", kCmdStrPolicy, 0, false, false, {}},
+        {"the commanders appointed", kCmdStrPersonnel, 0, false, true, {}},
     };
     waitForOrders();
     for (const Case& c : cases) {
@@ -623,14 +649,14 @@ TEST_F(StrategicModeTest, TheCommandsFollowWhatTheirDialogsAnswer) {
 TEST_F(StrategicModeTest, DiplomacySetsItsFlagAndAResultItLeavesEndsTheGame) {
     waitForOrders();
     for (int answer : {0, 1}) {
-        resetUDfGlobal(104);
+        resetUDfGlobal(ProgressFlag::DiplomacyUsedToday);
         gDialogAnswer = answer;
-        command(118);
-        EXPECT_EQ(checkUDfGlobal(104), answer) << "answer " << answer;
+        command(kCmdStrDiplomacy);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::DiplomacyUsedToday), answer) << "answer " << answer;
     }
     gEntries.clear();
     gDiplomacyEndsGame = true;
-    command(118);
+    command(kCmdStrDiplomacy);
     platform::pumpReadyMessages();
     ASSERT_EQ(gEntries.size(), 1u) << "the game ends after the command";
     EXPECT_EQ(gEntries[0].mode, 0);
@@ -638,34 +664,38 @@ TEST_F(StrategicModeTest, DiplomacySetsItsFlagAndAResultItLeavesEndsTheGame) {
 }
 
 TEST_F(StrategicModeTest, EachIntelligenceUseSetsTheFirstFlagNotYetSetAndAllFourTheFifth) {
+    using enum ProgressFlag;
     struct Case {
-        std::vector<WORD> before;
+        std::vector<ProgressFlag> before;
         int answer;
-        std::vector<WORD> after;
+        std::vector<ProgressFlag> after;
     };
     const Case cases[] = {
-        {{}, 1, {152}},
-        {{152}, 1, {152, 153}},
-        {{152, 153}, 1, {152, 153, 105}},
-        {{152, 153, 105}, 1, {152, 153, 105, 263}},
-        {{152, 153, 105, 263}, 1, {152, 153, 105, 263, 264}},
-        {{153}, 1, {152, 153}},
-        {{152}, 0, {152}},
+        {{}, 1, {IntelligenceUse1}},
+        {{IntelligenceUse1}, 1, {IntelligenceUse1, IntelligenceUse2}},
+        {{IntelligenceUse1, IntelligenceUse2}, 1, {IntelligenceUse1, IntelligenceUse2, IntelligenceUse3}},
+        {{IntelligenceUse1, IntelligenceUse2, IntelligenceUse3},
+         1,
+         {IntelligenceUse1, IntelligenceUse2, IntelligenceUse3, IntelligenceUse4}},
+        {{IntelligenceUse1, IntelligenceUse2, IntelligenceUse3, IntelligenceUse4},
+         1,
+         {IntelligenceUse1, IntelligenceUse2, IntelligenceUse3, IntelligenceUse4, IntelligenceUse5}},
+        {{IntelligenceUse2}, 1, {IntelligenceUse1, IntelligenceUse2}},
+        {{IntelligenceUse1}, 0, {IntelligenceUse1}},
     };
-    const WORD flags[] = {152, 153, 105, 263, 264};
     waitForOrders();
     gDialogAnswer = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.before.size() << " set before, answer " << c.answer);
-        for (WORD flag : flags)
+        for (ProgressFlag flag : kIntelligenceUseFlags)
             resetUDfGlobal(flag);
-        for (WORD flag : c.before)
+        for (ProgressFlag flag : c.before)
             setUDfGlobal(flag);
         gDialogAnswer = c.answer;
-        command(144);
-        std::vector<WORD> after;
-        for (WORD flag : {152, 153, 105, 263, 264})
-            if (checkUDfGlobal(static_cast<WORD>(flag))) after.push_back(static_cast<WORD>(flag));
+        command(kCmdStrIntelligence);
+        std::vector<ProgressFlag> after;
+        for (ProgressFlag flag : kIntelligenceUseFlags)
+            if (checkUDfGlobal(flag)) after.push_back(flag);
         EXPECT_EQ(after, c.after);
     }
 }
@@ -779,7 +809,7 @@ TEST_F(StrategicModeTest, WithoutDeveloperModeShiftAndTheListCommandOnlyToggleTh
     const bool before = listShown();
     for (int press = 1; press <= 2; ++press) {
         holdKey(VK_SHIFT, true);
-        command(116);
+        command(kCmdStrMapList);
         holdKey(VK_SHIFT, false);
         platform::pumpReadyMessages();
         EXPECT_EQ(listShown(), press == 1 ? !before : before) << press;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -368,7 +369,7 @@ TEST_F(TacticalModeTest, AWaitRowThatOpensTheInputHoldsTheTurnUntilTheOrdersEnd)
 // break unless a target is picked; a command of no battle is left to the main window.
 TEST_F(TacticalModeTest, TheBarsCommandsAreTakenAndThePauseAsksForABreak) {
     gTacInputOpen = 0;
-    for (WORD id : {kCmdTacScale, kCmdTacTroop, kCmdTacFacilities, kCmdTacTarget, kCmdTacSurrender})
+    for (WORD id : {kCmdTacScale, kCmdTacTroop, kCmdTacFacilities, kCmdTargetDecide, kCmdTacSurrender})
         EXPECT_EQ(send(WM_COMMAND, id), 1) << id;
     EXPECT_EQ(send(WM_COMMAND, 40002), 0);
     setUserBreak(0);
@@ -386,24 +387,26 @@ TEST_F(TacticalModeTest, TheBarsCommandsAreTakenAndThePauseAsksForABreak) {
 TEST_F(TacticalModeTest, TheBattlesEndReturnsToTheModeItCameFrom) {
     struct Case {
         LPARAM kind;
-        WORD flag; // 0 none
+        std::optional<ProgressFlag> flag;
         int mode;
         UINT message;
         LPARAM lParam;
     };
+    constexpr std::nullopt_t none = std::nullopt;
+    constexpr ProgressFlag exercise = ProgressFlag::Exercise;
     const Case cases[] = {
-        {1, 0, 1, kMsgBattleDone, 1},
-        {2, 0, 1, kMsgBattleDone, 2},
-        {1, 202, 5, kMsgExerciseBattleDone, 1},
-        {1, 200, 4, kMsgTestBattleDone, 0},
-        {0, 0, 1, kMsgModeEnter, 1},
-        {0, 202, 5, kMsgModeEnter, 1},
+        {1, none, 1, kMsgBattleDone, 1},
+        {2, none, 1, kMsgBattleDone, 2},
+        {1, exercise, 5, kMsgExerciseBattleDone, 1},
+        {1, ProgressFlag::ShipTest, 4, kMsgTestBattleDone, 0},
+        {0, none, 1, kMsgModeEnter, 1},
+        {0, exercise, 5, kMsgModeEnter, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.kind) + " flag " + std::to_string(c.flag));
-        for (WORD flag : {200, 202})
+        SCOPED_TRACE(std::to_string(c.kind) + " flag " + std::to_string(c.flag ? flagNumber(*c.flag) : 0));
+        for (ProgressFlag flag : {ProgressFlag::ShipTest, ProgressFlag::Exercise})
             resetUDfGlobal(flag);
-        if (c.flag != 0) setUDfGlobal(c.flag);
+        if (c.flag) setUDfGlobal(*c.flag);
         setUDmode(1);
         gMainMode = 2;
         gSeen.clear();
@@ -462,7 +465,7 @@ TEST_F(TacticalModeTest, ABattleSavedAtItsOrderWaitResumesWithTheInputOpen) {
     EXPECT_EQ(getUDmode(), 1);
     EXPECT_EQ(getUDdayStep(), 4);
     EXPECT_EQ(getUDtacStep(), 4);
-    EXPECT_EQ(checkUDfGlobal(202), 0);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::Exercise), 0);
     EXPECT_GT(getTTTtroopCount(), 0);
     setGameModeHandlerForTest(2, recordRows);
     PostMessageA(main_, kMsgSetMode, 2, 1);
@@ -549,7 +552,7 @@ TEST_F(TacticalModeTest, TheBattleRunsToItsTimeLimitThroughThePhaseCycle) {
         date.hour = run.startHour;
         date.minute = 0;
         setUDdate(&date);
-        if (run.exercise) setUDfGlobal(202);
+        if (run.exercise) setUDfGlobal(ProgressFlag::Exercise);
         gSeen.clear();
         gRowsEntered.clear();
         setGameModeHandlerForTest(2, recordRows);
@@ -575,7 +578,7 @@ TEST_F(TacticalModeTest, TheBattleRunsToItsTimeLimitThroughThePhaseCycle) {
             EXPECT_GT(turns, 300);
             EXPECT_EQ(notices, 0);
             SendMessageA(main_, kMsgBattleLeave, 0, 0);
-            resetUDfGlobal(202);
+            resetUDfGlobal(ProgressFlag::Exercise);
             continue;
         }
         EXPECT_EQ(turns, 240);

@@ -117,7 +117,7 @@ TEST_F(ActNoticeDialogTest, TheBetrayedAllyDeclaresTotalWar) {
     setCDconf(kAlly, 0, 60);
     setCDmPoint(kAlly, 40);
     setUDcoopRequest(0, kAlly, 1);
-    setUDfGlobal(kFlagBrokenPromise);
+    setUDfGlobal(ProgressFlag::BrokenPromise);
     qorv::test::DialogPlayer player(headless());
     bool shown = false;
     player.then([&] {
@@ -134,7 +134,7 @@ TEST_F(ActNoticeDialogTest, TheBetrayedAllyDeclaresTotalWar) {
     EXPECT_EQ(getCDdiplo(kAlly, 0), kRelationWar);
     EXPECT_EQ(getCDdiplo(0, kAlly), kRelationWar);
     EXPECT_EQ(getCDmPoint(kAlly), 99);
-    EXPECT_EQ(checkUDfGlobal(kFlagBrokenPromise), 0);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::BrokenPromise), 0);
     EXPECT_EQ(getUDcoopRequest(0, nullptr, nullptr), 0);
 }
 

@@ -163,7 +163,7 @@ TEST_F(SurrenderTest, NoAnswerToTheQuestionMakesNoDemand) {
     EXPECT_EQ(checkTDexistence(kEnemy, 20), 1);
     answer({TacAnswer::No});
     EXPECT_EQ(soundOutBattleSurrender(main_, kEnemy), 0);
-    EXPECT_EQ(checkUDfGlobal(109), 0);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::Surrender), 0);
 }
 
 // The troops that give themselves up: counted as lost, gone, their fleet's admiral a prisoner, and a
@@ -227,8 +227,8 @@ TEST_F(SurrenderTest, TheStorysCommandersPresentMarkAnAcceptedDemand) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.a << c.b << c.e);
-        resetUDfGlobal(61);
-        resetUDfGlobal(82);
+        resetUDfGlobal(ProgressFlag::BothAdmiralsAtSurrender);
+        resetUDfGlobal(ProgressFlag::ShipsTaken);
         GameDate none{};
         setUDspecialDate(3, &none);
         setSeaBattle();
@@ -242,8 +242,8 @@ TEST_F(SurrenderTest, TheStorysCommandersPresentMarkAnAcceptedDemand) {
         answer({TacAnswer::Yes, TacAnswer::Ok});
         ASSERT_EQ(demand(), 1);
         takeShown();
-        EXPECT_EQ(checkUDfGlobal(61) != 0, c.flag61);
-        EXPECT_EQ(checkUDfGlobal(82) != 0, c.flag82);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::BothAdmiralsAtSurrender) != 0, c.flag61);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::ShipsTaken) != 0, c.flag82);
         GameDate date{};
         getUDspecialDate(3, &date);
         EXPECT_EQ(date.minute, c.count);
@@ -266,7 +266,7 @@ TEST_F(SurrenderTest, ASurrenderAtTheBattlesBaseHandsTheBaseOver) {
     };
     for (const Case c : {Case{1, false, 0}, Case{0, true, 1}, Case{2, false, 10}, Case{1, true, 10}}) {
         SCOPED_TRACE(::testing::Message() << int(c.owner) << c.sounding);
-        resetUDfGlobal(109);
+        resetUDfGlobal(ProgressFlag::Surrender);
         setBattleCaptureReceiver(10);
         baseBattle(1);
         setBDnoCountry(1, c.owner);
@@ -275,7 +275,7 @@ TEST_F(SurrenderTest, ASurrenderAtTheBattlesBaseHandsTheBaseOver) {
         answer({TacAnswer::Yes, TacAnswer::Ok});
         ASSERT_EQ(c.sounding ? soundOutBattleSurrender(main_, kEnemy) : demand(), 1);
         takeShown();
-        EXPECT_EQ(checkUDfGlobal(109) != 0, c.receiver != 10);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::Surrender) != 0, c.receiver != 10);
         EXPECT_EQ(checkTDexistence(c.sounding ? 0 : kEnemy, c.sounding ? 5 : 20), 0);
         applyBattleResult(0);
         EXPECT_EQ(getBDnoCountry(1), c.receiver != 10 ? c.receiver : c.owner);

@@ -35,21 +35,28 @@ BaseCapture gCapture{};
 WORD gResultOnJudgement = 0;
 
 const AdmiralFateCalls kRecordingFate = {
-    [] { return gCapture; },
-    [](WORD base, DWORD occupied) {
-        gShown.push_back("base " + std::to_string(base) + (occupied == 1 ? " taken" : " fallen"));
-    },
-    [](HWND, WORD country, WORD fleet) {
-        gShown.push_back("annihilated " + std::to_string(country) + ":" + std::to_string(fleet));
-    },
-    [](HWND, int speaker, const char* text) {
-        gShown.push_back(std::to_string(speaker) + " " + cp932ToUtf8(text));
-    },
-    [](int n, int force) { gShown.push_back("track " + std::to_string(n) + " " + std::to_string(force)); },
-    [] {
-        gShown.push_back("judgement");
-        setGameResult(gResultOnJudgement);
-    },
+    .getBattleBaseCapture = [] { return gCapture; },
+    .showOccupationReport =
+        [](WORD base, DWORD occupied) {
+            gShown.push_back("base " + std::to_string(base) + (occupied == 1 ? " taken" : " fallen"));
+        },
+    .showAnnihilatedReport =
+        [](HWND, WORD country, WORD fleet) {
+            gShown.push_back("annihilated " + std::to_string(country) + ":" + std::to_string(fleet));
+        },
+    .showPortraitMessage =
+        [](HWND, int speaker, const char* text) {
+            gShown.push_back(std::to_string(speaker) + " " + cp932ToUtf8(text));
+        },
+    .playCDTrack =
+        [](int n, int force) {
+            gShown.push_back("track " + std::to_string(n) + " " + std::to_string(force));
+        },
+    .judgeGameEnd =
+        [] {
+            gShown.push_back("judgement");
+            setGameResult(gResultOnJudgement);
+        },
 };
 
 // Bases by code: the player's TKY and GUM, country 1's HWI, SFC and NYK, and an unowned atoll.
@@ -204,17 +211,17 @@ TEST_F(CommanderFatesTest, CountryThreesLossesUnderFlag94EndTheGameBeforeAnyComm
         SCOPED_TRACE(c.name);
         gShown.clear();
         setGameResult(0);
-        resetUDfGlobal(132);
+        resetUDfGlobal(ProgressFlag::FinaleDecided);
         if (c.flag94)
-            setUDfGlobal(94);
+            setUDfGlobal(ProgressFlag::Country3AtTokyo);
         else
-            resetUDfGlobal(94);
+            resetUDfGlobal(ProgressFlag::Country3AtTokyo);
         gResultOnJudgement = c.result;
         clearTacFleets();
         setTacFleet(c.country, 2);
         reportAdmiralFate();
         EXPECT_EQ(gShown, c.expected);
-        EXPECT_EQ(checkUDfGlobal(132), c.flag94 && c.country == 3 ? 1 : 0);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::FinaleDecided), c.flag94 && c.country == 3 ? 1 : 0);
     }
 }
 
@@ -227,7 +234,8 @@ TEST_F(CommanderFatesTest, CapturedCommandersSpeakFirstAndCommanderDNeverGetsThe
     setADstatus(4, 3);
     for (WORD no : {0, 1, 2, 3, 4})
         setTacAdmiral(no);
-    setUDfGlobal(98); // D promoted: his capture decides the result without a draw
+    setUDfGlobal(
+        ProgressFlag::CommanderDPromoted); // D promoted: his capture decides the result without a draw
     ScriptedRandom none{};
     reportAdmiralFate();
     EXPECT_EQ(gShown, (Log{
@@ -281,16 +289,16 @@ TEST_F(CommanderFatesTest, TheLossOfCommandersDecidesTheResultsAndDsPromotion) {
             setTacAdmiral(no);
         setGameResult(0);
         if (c.flag98)
-            setUDfGlobal(98);
+            setUDfGlobal(ProgressFlag::CommanderDPromoted);
         else
-            resetUDfGlobal(98);
+            resetUDfGlobal(ProgressFlag::CommanderDPromoted);
         ScriptedRandom draws{};
         for (int d : c.draws)
             draws.add({d});
         reportAdmiralFate();
         EXPECT_EQ(getGameResult(), c.result);
         EXPECT_EQ(checkADadmiral(kD) == 1, c.promoted);
-        EXPECT_EQ(checkUDfGlobal(98) == 1, c.promoted);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::CommanderDPromoted) == 1, c.promoted);
         EXPECT_EQ(draws.left(), 0u);
     }
     // Nobody lost: nothing is decided, even with no admiral left.
@@ -320,22 +328,22 @@ TEST_F(CommanderFatesTest, TheMonthsEventLevelPicksAtMostOneFlagOnTheEleventh) {
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + " roll " + std::to_string(c.roll));
         for (WORD f : flags)
-            resetUDfGlobal(f);
+            resetUDfGlobal(scriptFlag(f));
         setUDeventLevel(c.level);
         ScriptedRandom draws{c.roll};
         runMonthlyEvents();
         for (WORD f : flags)
-            EXPECT_EQ(checkUDfGlobal(f), f == c.flag ? 1 : 0) << "flag " << f;
+            EXPECT_EQ(checkUDfGlobal(scriptFlag(f)), f == c.flag ? 1 : 0) << "flag " << f;
         EXPECT_EQ(draws.asked(), (std::vector<std::pair<int, int>>{{0, 99}}));
     }
     // Any other day draws nothing and sets nothing.
-    resetUDfGlobal(79);
+    resetUDfGlobal(monthlyIncidentFlag(12));
     for (BYTE day : {BYTE{1}, BYTE{10}, BYTE{12}, BYTE{21}}) {
         today(day);
         setUDeventLevel(96);
         ScriptedRandom none{};
         runMonthlyEvents();
-        EXPECT_EQ(checkUDfGlobal(79), 0);
+        EXPECT_EQ(checkUDfGlobal(monthlyIncidentFlag(12)), 0);
     }
 }
 
@@ -357,12 +365,12 @@ TEST_F(MonthlyEventScriptTest, TheMonthlyScriptsRunAfterTheFlagOnTheEleventhOnly
         SCOPED_TRACE("day " + std::to_string(day));
         setToday(1942, 5, day);
         for (WORD f : {67, 900, 901})
-            resetUDfGlobal(f);
+            resetUDfGlobal(scriptFlag(f));
         ScriptedRandom draws{};
         if (day == 11) draws.add({0});
         runMonthlyEvents();
-        EXPECT_EQ(checkUDfGlobal(900), day == 11 ? 1 : 0);
-        EXPECT_EQ(checkUDfGlobal(901), 0);
+        EXPECT_EQ(checkUDfGlobal(scriptFlag(900)), day == 11 ? 1 : 0);
+        EXPECT_EQ(checkUDfGlobal(scriptFlag(901)), 0);
     }
 }
 

@@ -26,35 +26,41 @@ void record(const char* what, WORD country) {
 }
 
 const ComputerPowerCalls kRecordingCalls = {
-    [](WORD country, WORD kind, WORD line) {
-        gLog.push_back("product " + std::to_string(country) + " " + std::to_string(kind) + " " +
-                       std::to_string(line));
-        return 1;
-    },
-    [](WORD country) { record("build", country); },
-    [](WORD country) {
-        record("fleets", country);
-        return 1;
-    },
-    [](WORD country) { record("raise", country); },
-    [](WORD country) { record("replenish", country); },
-    [] {
-        gLog.push_back("scouting");
-        return 1;
-    },
-    [](WORD country) {
-        record("redeploy", country);
-        return 1;
-    },
-    [](WORD country) {
-        record("offensive", country);
-        return 1;
-    },
-    [] {
-        gLog.push_back("planning");
-        return 1;
-    },
-    [](WORD country) { record("plan", country); },
+    .chooseCompProduct =
+        [](WORD country, WORD kind, WORD line) {
+            gLog.push_back("product " + std::to_string(country) + " " + std::to_string(kind) + " " +
+                           std::to_string(line));
+            return 1;
+        },
+    .buildUpCompArmy = [](WORD country) { record("build", country); },
+    .reorganizeCompFleets =
+        [](WORD country) {
+            record("fleets", country);
+            return 1;
+        },
+    .raiseCompDivisions = [](WORD country) { record("raise", country); },
+    .replenishCompUnits = [](WORD country) { record("replenish", country); },
+    .runCompScouting =
+        [] {
+            gLog.push_back("scouting");
+            return 1;
+        },
+    .redeployCompForces =
+        [](WORD country) {
+            record("redeploy", country);
+            return 1;
+        },
+    .launchCompOffensive =
+        [](WORD country) {
+            record("offensive", country);
+            return 1;
+        },
+    .planComputerCountries =
+        [] {
+            gLog.push_back("planning");
+            return 1;
+        },
+    .makeCompOperationPlan = [](WORD country) { record("plan", country); },
 };
 
 using Log = std::vector<std::string>;
@@ -204,53 +210,50 @@ TEST_F(ComputerPhasesTest, StrategyDaysRedeployByTheirRows) {
     EXPECT_EQ(on(7, runCompPlanPhase), (Log{"planning"}));
 }
 
-// Days in order with the offensive flags set before the first: what attacks each day and which
+// Days in order with the countries' offensive requests set before the first: what attacks each day and which
 // requests are still open after it.
 TEST_F(ComputerPhasesTest, OneOffensiveADayAndALaterRequestWaitsForAFreeDay) {
     struct Day {
         int day;
         Log calls;
-        std::vector<WORD> open;
+        std::vector<WORD> open; // the countries whose requests stay
     };
     struct Case {
         const char* name;
-        std::vector<WORD> flags;
+        std::vector<WORD> requests; // countries
         std::vector<WORD> outOfUse;
         std::vector<Day> days;
     };
     const Case cases[] = {
         {"country 1 today, country 4 on the next free day",
-         {134, 148},
+         {1, 4},
          {},
-         {{1, {"offensive 1"}, {148}}, {2, {"offensive 2"}, {148}}, {3, {"offensive 4"}, {}}, {4, {}, {}}}},
+         {{1, {"offensive 1"}, {4}}, {2, {"offensive 2"}, {4}}, {3, {"offensive 4"}, {}}, {4, {}, {}}}},
         {"requests of 2 and 3 on days of nobody",
-         {135, 136},
+         {2, 3},
          {},
-         {{3, {"offensive 2"}, {136}}, {4, {"offensive 3"}, {}}, {5, {"offensive 3"}, {}}}},
-        {"a country out of use loses its request",
-         {135, 148},
-         {2},
-         {{3, {}, {148}}, {4, {"offensive 4"}, {}}}},
+         {{3, {"offensive 2"}, {3}}, {4, {"offensive 3"}, {}}, {5, {"offensive 3"}, {}}}},
+        {"a country out of use loses its request", {2, 4}, {2}, {{3, {}, {4}}, {4, {"offensive 4"}, {}}}},
         {"its days are taken all the same",
-         {135},
+         {2},
          {1},
-         {{6, {}, {135}}, {13, {}, {135}}, {14, {"offensive 2"}, {}}}},
+         {{6, {}, {2}}, {13, {}, {2}}, {14, {"offensive 2"}, {}}}},
     };
-    const WORD flags[] = {134, 135, 136, 148};
+    const WORD countries[] = {1, 2, 3, 4};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (WORD f : flags)
-            resetUDfGlobal(f);
-        for (WORD f : c.flags)
-            setUDfGlobal(f);
+        for (WORD country : countries)
+            resetUDfGlobal(offensiveRequestFlag(country));
+        for (WORD country : c.requests)
+            setUDfGlobal(offensiveRequestFlag(country));
         for (WORD country : c.outOfUse)
             setCDstatus(country, 0);
         for (const Day& d : c.days) {
             SCOPED_TRACE("day " + std::to_string(d.day));
             EXPECT_EQ(on(d.day, runCompOffensivePhase), d.calls);
             std::vector<WORD> open;
-            for (WORD f : flags)
-                if (checkUDfGlobal(f) == 1) open.push_back(f);
+            for (WORD country : countries)
+                if (checkUDfGlobal(offensiveRequestFlag(country)) == 1) open.push_back(country);
             EXPECT_EQ(open, d.open);
         }
         for (WORD country : c.outOfUse)
@@ -266,8 +269,11 @@ namespace {
 // now held by an ally made void first) or its days ran out; it then picks a new plan. Country 1's
 // single entry is on base 0, whose owner each case sets.
 TEST_F(ComputerPhasesTest, AnOperationSettledOrOutOfDaysGivesWayToANewPlan) {
-    const OperationPlanCalls quiet{[](HWND, WORD, int) { gLog.push_back("proposals"); },
-                                   [](HWND, int, const char*) {}, [] {}};
+    const OperationPlanCalls quiet{
+        .makeOperationProposals = [](HWND, WORD, int) { gLog.push_back("proposals"); },
+        .showPortraitMessage = [](HWND, int, const char*) {},
+        .restoreMapView = [] {},
+    };
     setOperationPlanCallsForTest(&quiet);
     struct Case {
         const char* name;

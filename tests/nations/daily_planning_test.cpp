@@ -145,7 +145,7 @@ TEST_F(DailyPlanningTest, OnlyUnitsAtSeaInFairOrFoulWeatherButNoStormAreEntered)
     EXPECT_EQ(table.squadrons[kUs][alonePort], kNotAtSea);
     EXPECT_EQ(table.fleets[kJapan][player], pt(240, 100)) << "the player's units are targets";
     EXPECT_EQ(table.fleets[kGermany][german], kNotAtSea) << "a country out of use";
-    setUDfGlobal(94);
+    setUDfGlobal(ProgressFlag::Country3AtTokyo);
     table = makeUnitPosTable();
     EXPECT_EQ(table.fleets[kGermany][german], pt(245, 100)) << "country 3 under flag 94";
 
@@ -274,7 +274,7 @@ TEST_F(DailyPlanningTest, BasesOnTheRoadFrontKeepFourDivisionsOrOneForAKeyBase) 
         SCOPED_TRACE(c.name);
         clearForces();
         setBDnoCountry(3, c.panama ? kJapan : kUs);
-        if (c.panama) setUDfGlobal(217);
+        if (c.panama) setUDfGlobal(ProgressFlag::PanamaTaken);
         const std::vector<WORD> divisions = divisionsAt(kUs, c.from, c.divisions, unit::kUsInfantry);
         ScriptedRandom draws{};
         for (int d : c.draws)
@@ -282,12 +282,12 @@ TEST_F(DailyPlanningTest, BasesOnTheRoadFrontKeepFourDivisionsOrOneForAKeyBase) 
         advanceCompArmyToFront(kUs);
         EXPECT_EQ(ordered(kUs, divisions, c.target), c.advanced);
         EXPECT_EQ(draws.left(), 0u);
-        resetUDfGlobal(217);
+        resetUDfGlobal(ProgressFlag::PanamaTaken);
     }
     // A closed key base (flag 218) is no override; a weak or busy division draws but stays.
     clearForces();
-    setUDfGlobal(217);
-    setUDfGlobal(218);
+    setUDfGlobal(ProgressFlag::PanamaTaken);
+    setUDfGlobal(ProgressFlag::PanamaRetaken);
     std::vector<WORD> divisions = divisionsAt(kUs, 1, 7, unit::kUsInfantry);
     setTDendurance(kUs, divisions[0], 0, 149);
     setTDstrAction(kUs, divisions[1], 1);
@@ -333,7 +333,7 @@ class AirStrikeTest : public DailyPlanningTest {
   protected:
     void SetUp() override {
         DailyPlanningTest::SetUp();
-        const qorv::test::BuildingSpec airfield{2, 1, 10, 500, 2, 2};
+        const qorv::test::BuildingSpec airfield{2, BuildingKind::Airfield, 10, 500, 2, 2};
         auto base = [&](BYTE owner, const char* name, const char* code, std::uint16_t x) {
             return qorv::test::BaseSpec{0x01, owner, name, code, 1, x, 50, 100, 100, {}, 0, {airfield}};
         };

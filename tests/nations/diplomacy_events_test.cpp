@@ -36,18 +36,22 @@ void shown(const char* what, WORD country) {
 }
 
 const DiplomacyEventDialogs kRecordingDialogs = {
-    [](HWND, WORD country) {
-        shown("surrender", country);
-        return gSurrenderAnswer;
-    },
-    [](HWND, WORD country, WORD type, WORD count) {
-        shown(("gift " + std::to_string(type) + "x" + std::to_string(count)).c_str(), country);
-    },
-    [](HWND, WORD country, int mode) {
-        shown(("aid " + std::to_string(mode)).c_str(), country);
-        return mode == kAidAsked ? gPromiseAnswer : 0;
-    },
-    [](HWND, WORD country, int mode) { shown(mode == kWarDeclared ? "war" : "break", country); },
+    .showSurrenderDemand =
+        [](HWND, WORD country) {
+            shown("surrender", country);
+            return gSurrenderAnswer;
+        },
+    .showAircraftGift =
+        [](HWND, WORD country, WORD type, WORD count) {
+            shown(("gift " + std::to_string(type) + "x" + std::to_string(count)).c_str(), country);
+        },
+    .showAidRequest =
+        [](HWND, WORD country, int mode) {
+            shown(("aid " + std::to_string(mode)).c_str(), country);
+            return mode == kAidAsked ? gPromiseAnswer : 0;
+        },
+    .showRelationNews = [](HWND, WORD country,
+                           int mode) { shown(mode == kWarDeclared ? "war" : "break", country); },
 };
 
 class DiplomacyEventsTest : public qorv::test::TinyCampaignTest {
@@ -174,12 +178,12 @@ TEST_F(DiplomacyEventsTest, Country6DeclaresWarOnTheDayOfItsFlag) {
     relate(6, kRelationNeutral, 99);
     ScriptedRandom none({});
     today(16, 12, 11);
-    resetUDfGlobal(9);
+    resetUDfGlobal(ProgressFlag::Country6EntersWar);
     runDiplomacyEventPhase();
     EXPECT_TRUE(gShown.empty());
-    setUDfGlobal(9);
+    setUDfGlobal(ProgressFlag::Country6EntersWar);
     runDiplomacyEventPhase();
-    resetUDfGlobal(9);
+    resetUDfGlobal(ProgressFlag::Country6EntersWar);
     // The flag's war comes first; on day 11 country 1's own chance follows (neutral at 0: none).
     EXPECT_EQ(gShown, (Log{"war 6"}));
     EXPECT_EQ(getCDdiplo(0, 6), kRelationWar);

@@ -160,7 +160,7 @@ TEST_F(DiplomacyScreensTest, TheActMenuOffersWhatTheRelationAllows) {
 TEST_F(DiplomacyScreensTest, ASecondUseOnADayOnlyShowsTheNotice) {
     if (!qorv::test::regularGameBuilt()) QORV_MISSING("the build's data tree is not made");
     open("diplomacy_twice");
-    setUDfGlobal(104);
+    setUDfGlobal(ProgressFlag::DiplomacyUsedToday);
     bool noticed = false, dialog = false;
     qorv::test::DialogPlayer player(headless());
     player.then([&] {
@@ -216,7 +216,7 @@ TEST_F(DiplomacyScreensTest, DecidingCarriesTheActOutWithItsNotice) {
     setCDstatus(kMinor, 1);
     const GameDate date{16, 12, 8, 6, 0, 0};
     setUDdate(&date);
-    resetUDfGlobal(104);
+    resetUDfGlobal(ProgressFlag::DiplomacyUsedToday);
     setCDcPoint(0, 10000);
     qorv::test::DialogPlayer player(headless());
     DWORD reserved = 0;
@@ -242,13 +242,14 @@ TEST_F(DiplomacyScreensTest, DecidingCarriesTheActOutWithItsNotice) {
 std::vector<std::string> gNotices;
 
 const DiplomaticActCalls kQuietActs = {
-    [](HWND, int, const char*) {},
-    [](HWND, const char*, const char*) {},
-    [](HWND, WORD country, int kind, const char*, const char* outcome) {
-        gNotices.push_back(std::to_string(country) + " " + std::to_string(kind) + " " + outcome);
-    },
-    [](WORD) {},
-    [](WORD) { return 0; },
+    .showPortraitMessage = [](HWND, int, const char*) {},
+    .showMessageDialog = [](HWND, const char*, const char*) {},
+    .showDeclareWarDialog =
+        [](HWND, WORD country, int kind, const char*, const char* outcome) {
+            gNotices.push_back(std::to_string(country) + " " + std::to_string(kind) + " " + outcome);
+        },
+    .makeCompOperationPlan = [](WORD) {},
+    .launchCompOffensive = [](WORD) { return 0; },
 };
 
 // Peace offered to country 6 at war: its confidence (70, or 60 on the first phase) and its
@@ -272,7 +273,7 @@ TEST_F(DiplomacyScreensTest, PeaceWithCountry6HangsOnItsConfidence) {
         setCDdiplo(kCountry6, 0, kRelationWar);
         setCDconf(kCountry6, 0, static_cast<signed char>(c.confidence));
         setUDphase(c.phase);
-        resetUDfGlobal(66);
+        resetUDfGlobal(ProgressFlag::Country6Peace);
         gNotices.clear();
         DiplomacyActionRow rows[kDiplomacyRows] = {};
         for (auto& row : rows)
@@ -280,12 +281,12 @@ TEST_F(DiplomacyScreensTest, PeaceWithCountry6HangsOnItsConfidence) {
         rows[kCountry6].kind = kActPeace;
         qorv::test::ScriptedRandom none({});
         runDiplomacyActions(main_, 0, rows);
-        EXPECT_EQ(checkUDfGlobal(66), 0);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::Country6Peace), 0);
         EXPECT_EQ(getCDdiplo(0, kCountry6), c.peace ? kRelationNeutral : kRelationWar);
         ASSERT_EQ(gNotices.size(), 1u);
         EXPECT_FALSE(country6ActPending());
     }
-    resetUDfGlobal(66);
+    resetUDfGlobal(ProgressFlag::Country6Peace);
     setDiplomaticActCallsForTest(nullptr);
 }
 
@@ -301,8 +302,8 @@ TEST_F(DiplomacyScreensTest, Country1JoinsInPlaceOfThePeace) {
         setCDdiplo(0, 1, kRelationWar);
         setCDdiplo(1, 0, kRelationWar);
         setCDconf(1, 0, static_cast<signed char>(confidence));
-        setUDfGlobal(147);
-        resetUDfGlobal(65);
+        setUDfGlobal(ProgressFlag::AmericaJoiningAllowed);
+        resetUDfGlobal(ProgressFlag::AmericaJoined);
         gNotices.clear();
         DiplomacyActionRow rows[kDiplomacyRows] = {};
         for (auto& row : rows)
@@ -311,12 +312,12 @@ TEST_F(DiplomacyScreensTest, Country1JoinsInPlaceOfThePeace) {
         qorv::test::ScriptedRandom draws({100});
         runDiplomacyActions(main_, 0, rows);
         const bool joined = confidence >= 75;
-        EXPECT_EQ(checkUDfGlobal(65), joined ? 1 : 0);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::AmericaJoined), joined ? 1 : 0);
         EXPECT_EQ(gNotices.size(), joined ? 0u : 1u);
         EXPECT_EQ(draws.left(), joined ? 1u : 0u);
     }
-    resetUDfGlobal(147);
-    resetUDfGlobal(65);
+    resetUDfGlobal(ProgressFlag::AmericaJoiningAllowed);
+    resetUDfGlobal(ProgressFlag::AmericaJoined);
     setDiplomaticActCallsForTest(nullptr);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/win/input.h"
 #include "support/campaign_fixture.h"
 #include "support/env_guard.h"
+#include "support/progress_flag_text.h"
 #include "support/scripted_random.h"
 
 namespace {
@@ -49,8 +50,13 @@ int recordOffensive(WORD country) {
     gShown.push_back("offensive " + std::to_string(country));
     return 1;
 }
-constexpr DiplomaticActCalls kRecording = {recordPortrait, recordMessage, recordNotice, recordPlan,
-                                           recordOffensive};
+constexpr DiplomaticActCalls kRecording = {
+    .showPortraitMessage = recordPortrait,
+    .showMessageDialog = recordMessage,
+    .showDeclareWarDialog = recordNotice,
+    .makeCompOperationPlan = recordPlan,
+    .launchCompOffensive = recordOffensive,
+};
 
 class DiplomaticActsTest : public qorv::test::TinyCampaignTest {
   protected:
@@ -204,11 +210,11 @@ TEST_F(DiplomaticActsTest, ShiftWithoutDeveloperModeKeepsTheOddsAndTheConditions
         EXPECT_FALSE(country6ActPending()) << "spent by the act that read it";
     }
     setCountry6ActPending(true);
-    setUDfGlobal(66);
+    setUDfGlobal(ProgressFlag::Country6Peace);
     {
         ScriptedRandom none(std::initializer_list<int>{});
         EXPECT_EQ(makeAlliance(nullptr, kJapan, kGermany), 1);
-        EXPECT_EQ(checkUDfGlobal(66), 0);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::Country6Peace), 0);
     }
     qorv::test::EnvGuard developer("QORV_DEVELOPER", "1");
     {
@@ -298,9 +304,9 @@ TEST_F(DiplomaticActsTest, EachAidReplyByRelationReceiverAndConfidence) {
         relate(kJapan, c.to, c.relation);
         setCDconf(c.to, kJapan, c.conf);
         if (c.americaFriendly)
-            setUDfGlobal(0);
+            setUDfGlobal(ProgressFlag::AmericaNewLeader);
         else
-            resetUDfGlobal(0);
+            resetUDfGlobal(ProgressFlag::AmericaNewLeader);
         gShown.clear();
         EXPECT_EQ(giveAid(nullptr, kJapan, c.to, c.amount), 1);
         ASSERT_EQ(gShown.size(), 1u);
@@ -314,13 +320,13 @@ TEST_F(DiplomaticActsTest, EachAidReplyByRelationReceiverAndConfidence) {
 TEST_F(DiplomaticActsTest, ColdRepliesEndTheAid) {
     struct Cold {
         WORD to;
-        WORD flag;
+        ProgressFlag flag;
         const char* shown;
     };
-    const Cold cases[] = {{kGermany, 124, "・・・・・"},
-                          {kBritain, 125, "・・・・・"},
-                          {kUs, 128, "・・・・・"},
-                          {kBritain, 126, nullptr}};
+    const Cold cases[] = {{kGermany, ProgressFlag::GermanyCold, "・・・・・"},
+                          {kBritain, ProgressFlag::BritainCancelledCold, "・・・・・"},
+                          {kUs, ProgressFlag::AmericaCold, "・・・・・"},
+                          {kBritain, ProgressFlag::BritainWarCold, nullptr}};
     for (const Cold& c : cases) {
         SCOPED_TRACE(c.flag);
         setUDfGlobal(c.flag);
@@ -376,22 +382,22 @@ TEST_F(DiplomaticActsTest, ASurrenderHandsOverTheBasesAndThePoints) {
 
 TEST_F(DiplomaticActsTest, ThePlayersWarBringsTheRepliesTheNoticeAndTheEnemysNewPlan) {
     setCDmPoint(kUs, 20);
-    setUDfGlobal(127);
+    setUDfGlobal(ProgressFlag::AmericaTrusting);
     declareWar(nullptr, kJapan, kUs);
     const std::string president = std::to_string(getCDnoPresident(kUs));
     EXPECT_EQ(gShown,
               (std::vector<std::string>{"portrait " + president +
                                             " なんという愚かな国だ！今まで築きあげた信頼を無にするとは！",
                                         "notice 1 0 を通達しました。", "plan 1", "offensive 1"}));
-    EXPECT_EQ(checkUDfGlobal(128), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::AmericaCold), 1);
     EXPECT_EQ(getCDconf(kUs, kJapan), -99);
     EXPECT_EQ(getCDmPoint(kUs), 50);
     // Germany's first reply sets its two flags; a second declaration says nothing more.
     gShown.clear();
     declareWar(nullptr, kJapan, kGermany);
     declareWar(nullptr, kJapan, kGermany);
-    EXPECT_EQ(checkUDfGlobal(121), 1);
-    EXPECT_EQ(checkUDfGlobal(122), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::GermanyWarned), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::GermanyBetrayed), 1);
     EXPECT_EQ(gShown.size(), 7u) << "one reply, two notices, two plans and two offensives";
     EXPECT_NE(gShown[0].find("愚かなことをしおって"), std::string::npos);
 }
@@ -405,7 +411,7 @@ TEST_F(DiplomaticActsTest, AnAllianceSettlesPlansAndMakesTheAllysTypesKnown) {
     setUDfUseableUnit(type);
     relate(kJapan, kUs, kRelationNeutral);
     setCDconf(kUs, kJapan, 95);
-    setUDfGlobal(0);
+    setUDfGlobal(ProgressFlag::AmericaNewLeader);
     ScriptedRandom rolls({1});
     EXPECT_EQ(makeAlliance(nullptr, kJapan, kUs), 1);
     EXPECT_EQ(checkUDfInfoUnit(type), 1);

@@ -92,7 +92,7 @@ TEST_F(NationalAffairsScreensTest, PublicInvestmentFillsTheBarAndStopsAt99) {
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(getCDmPoint(0), 99);
     EXPECT_EQ(getCDcPoint(0), 30000u);
-    EXPECT_EQ(checkUDfGlobal(102), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::InvestedToday), 1);
     // The second use of the day: the notice's OK, nothing bought.
     bool noticed = false;
     setCDmPoint(0, 50);
@@ -129,9 +129,9 @@ TEST_F(NationalAffairsScreensTest, TheBarStaysWithinThePointsAndRefundsExactly) 
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(getCDsPoint(0), 102);
     EXPECT_EQ(getCDcPoint(0), 3500u);
-    EXPECT_EQ(checkUDfGlobal(103), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::DevelopedToday), 1);
     // 取消 keeps everything and leaves the day's development unused.
-    resetUDfGlobal(103);
+    resetUDfGlobal(ProgressFlag::DevelopedToday);
     const int cancelled = policy(1, [&](qorv::test::DialogPlayer& player) {
         player.then([&] { player.click(shownDialog(kPolicyTemplate), barX(3), kBarY); });
         player.then([&] { press(player, shownDialog(kPolicyTemplate), kPolicyCancelButton); });
@@ -139,7 +139,7 @@ TEST_F(NationalAffairsScreensTest, TheBarStaysWithinThePointsAndRefundsExactly) 
     EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(getCDsPoint(0), 102);
     EXPECT_EQ(getCDcPoint(0), 3500u);
-    EXPECT_EQ(checkUDfGlobal(103), 0);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::DevelopedToday), 0);
 }
 
 // Conscription calls up morale × 25 men at the cost of 10 morale; at morale 0 nobody comes, and the
@@ -156,7 +156,7 @@ TEST_F(NationalAffairsScreensTest, ConscriptionCallsUpMoraleTimes25) {
     const Case cases[] = {{40, 1000, 2000, 30}, {0, 1000, 1000, 0}, {99, 998000, 999999, 89}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.morale);
-        resetUDfGlobal(106);
+        resetUDfGlobal(ProgressFlag::ConscriptedToday);
         setCDmPoint(0, c.morale);
         setCDreservist(0, c.reservists);
         const int ran = policy(2, [&](qorv::test::DialogPlayer& player) {
@@ -169,7 +169,7 @@ TEST_F(NationalAffairsScreensTest, ConscriptionCallsUpMoraleTimes25) {
         EXPECT_EQ(ran, 1);
         EXPECT_EQ(getCDreservist(0), c.after);
         EXPECT_EQ(getCDmPoint(0), c.moraleAfter);
-        EXPECT_EQ(checkUDfGlobal(106), 1);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::ConscriptedToday), 1);
     }
 }
 
@@ -178,8 +178,8 @@ TEST_F(NationalAffairsScreensTest, ConscriptionCallsUpMoraleTimes25) {
 TEST_F(NationalAffairsScreensTest, TheFifthIntelligenceUseIsAllowedAndTheSixthRefused) {
     if (!qorv::test::regularGameBuilt()) QORV_MISSING("the build's data tree is not made");
     open("intelligence");
-    for (WORD flag : {152, 153, 105, 263})
-        setUDfGlobal(flag);
+    for (std::size_t i = 0; i < 4; ++i)
+        setUDfGlobal(kIntelligenceUseFlags[i]);
     // No discovery is due on the regular game's first day.
     setCDcPoint(0, 1000);
     qorv::test::DialogPlayer player(headless());
@@ -204,7 +204,7 @@ TEST_F(NationalAffairsScreensTest, TheFifthIntelligenceUseIsAllowedAndTheSixthRe
     EXPECT_EQ(doIntelligence(main_), 1);
     EXPECT_TRUE(menu);
     EXPECT_EQ(getCDcPoint(0), 980u);
-    setUDfGlobal(264);
+    setUDfGlobal(ProgressFlag::IntelligenceUse5);
     bool noticed = false;
     qorv::test::DialogPlayer second(headless());
     second.then([&] {
@@ -321,7 +321,7 @@ TEST_F(NationalAffairsScreensTest, ADiscoveryOnItsDateUsesATurnAndNoPoints) {
     open("discovery");
     const GameDate due{18, 12, 1, 6, 0, 0};
     setUDdate(&due);
-    resetUDfGlobal(2);
+    resetUDfGlobal(ProgressFlag::LosAlamosFound);
     setCDstatus(1, 1);
     setCDcPoint(0, 1000);
     const WORD lam = getEventBaseRef("LAM");
@@ -342,7 +342,7 @@ TEST_F(NationalAffairsScreensTest, ADiscoveryOnItsDateUsesATurnAndNoPoints) {
         });
     EXPECT_EQ(doIntelligence(main_), 1);
     EXPECT_TRUE(reported);
-    EXPECT_EQ(checkUDfGlobal(2), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::LosAlamosFound), 1);
     EXPECT_EQ(getBDstatus(lam) & 0x08, 0);
     EXPECT_EQ(getCDcPoint(0), 1000u);
 }
@@ -358,8 +358,8 @@ TEST_F(NationalAffairsScreensTest, ShiftWithoutDeveloperModeKeepsTheDailyLimits)
     open("shift_limits");
     qorv::test::EnvGuard developer("QORV_DEVELOPER", nullptr);
     platform::setKeyDown(VK_SHIFT, true);
-    setUDfGlobal(102);
-    setUDfGlobal(264);
+    setUDfGlobal(ProgressFlag::InvestedToday);
+    setUDfGlobal(ProgressFlag::IntelligenceUse5);
     setCDmPoint(0, 50);
     setCDcPoint(0, 50000);
     int notices = 0;

@@ -34,12 +34,16 @@ constexpr WORD kPanama = 3;
 std::vector<std::string> gShown;
 
 const OperationPlanCalls kRecording{
-    [](HWND, WORD country, int) { gShown.push_back("proposals " + std::to_string(country)); },
-    [](HWND, int speaker, const char* text) {
-        gShown.push_back("speaker " + std::to_string(speaker) +
-                         (std::string(text).find(sj("成功")) != std::string::npos ? " success" : " failure"));
-    },
-    [] { gShown.push_back("map"); }};
+    .makeOperationProposals = [](HWND, WORD country,
+                                 int) { gShown.push_back("proposals " + std::to_string(country)); },
+    .showPortraitMessage =
+        [](HWND, int speaker, const char* text) {
+            gShown.push_back(
+                "speaker " + std::to_string(speaker) +
+                (std::string(text).find(sj("成功")) != std::string::npos ? " success" : " failure"));
+        },
+    .restoreMapView = [] { gShown.push_back("map"); },
+};
 
 class OperationPlansTest : public qorv::test::TinyCampaignTest {
   protected:
@@ -196,26 +200,26 @@ TEST_F(OperationPlansTest, TheVertraScriptNamesItsDatedTargets) {
 
 TEST_F(OperationPlansTest, AdoptingAProposalStoresItAndEndsTheRequest) {
     setUDcoopRequest(kJapan, kBritain, 0);
-    setUDfGlobal(6);
+    setUDfGlobal(planSupportFlag(1));
     phase(1);
     const PlanEntries entries{1, kPanama, 0, 0, 0, 0};
     {
-        // The ヴェルトラ会 sets none of flags 5-7 outside phase 2, whatever the rolls.
+        // The ヴェルトラ会 backs none of the plan slots outside phase 2, whatever the rolls.
         qorv::test::ScriptedRandom draws({45, 0, 0, 0}); // the duration first
         adoptOperationProposal(kJapan, kStaffVertra, entries);
     }
-    EXPECT_EQ(checkUDfGlobal(101), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::OperationAdopted), 1);
     EXPECT_EQ(getUDcoopRequest(kJapan, nullptr, nullptr), 0);
-    for (WORD flag : {5, 6, 7})
-        EXPECT_EQ(checkUDfGlobal(flag), 0) << flag;
+    for (WORD slot = 0; slot < kPlanEntryCount; ++slot)
+        EXPECT_EQ(checkUDfGlobal(planSupportFlag(slot)), 0) << "slot " << slot;
     EXPECT_EQ(getCDproponent(kJapan), kStaffVertra);
     EXPECT_EQ(isOperationRunning(kJapan), 1);
     // The navy's 50: a roll of 49 sets the flag, 50 does not.
     qorv::test::ScriptedRandom more({45, 49, 50, 0});
     adoptOperationProposal(kJapan, kStaffNavy, entries);
-    EXPECT_EQ(checkUDfGlobal(5), 1);
-    EXPECT_EQ(checkUDfGlobal(6), 0);
-    EXPECT_EQ(checkUDfGlobal(7), 1);
+    EXPECT_EQ(checkUDfGlobal(planSupportFlag(0)), 1);
+    EXPECT_EQ(checkUDfGlobal(planSupportFlag(1)), 0);
+    EXPECT_EQ(checkUDfGlobal(planSupportFlag(2)), 1);
 }
 
 // ---- cooperation ----

@@ -66,7 +66,7 @@ TEST_F(OperationScreensTest, TheProposalsShowThreePanelsOrTwoWithoutTheVertra) {
     qorv::test::keepDrawnMenus();
     for (bool without : {false, true}) {
         SCOPED_TRACE(without);
-        if (without) setUDfGlobal(98);
+        if (without) setUDfGlobal(ProgressFlag::CommanderDPromoted);
         qorv::test::DialogPlayer player(headless());
         std::uint32_t top = 0, middle = 0, panel = 0;
         player.then([&] {

@@ -370,8 +370,8 @@ class SeaRaidTest : public PlanSelectionTest {
     static constexpr WORD kTky = 0, kHwi = 1, kMtsPort = 2, kPluPort = 3, kJltPort = 4, kTpePort = 5;
     void SetUp() override {
         PlanSelectionTest::SetUp();
-        const qorv::test::BuildingSpec factory{2, 7, 10, 500, 1, 1};
-        const qorv::test::BuildingSpec tank{2, 10, 10, 500, 2, 2};
+        const qorv::test::BuildingSpec factory{2, BuildingKind::Factory, 10, 500, 1, 1};
+        const qorv::test::BuildingSpec tank{2, BuildingKind::FuelTank, 10, 500, 2, 2};
         auto base = [&](BYTE owner, const char* code, WORD b, std::uint16_t points,
                         std::initializer_list<BYTE> roads) {
             BaseSpec spec{0x01,

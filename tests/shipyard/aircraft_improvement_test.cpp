@@ -35,16 +35,18 @@ struct Answers {
 Answers* gAnswers = nullptr;
 
 constexpr ImprovePrompts kTestPrompts{
-    [](HWND, char* buffer) {
-        if (gAnswers->name.empty()) return 0;
-        std::strcpy(buffer, sj(gAnswers->name));
-        return 1;
-    },
-    [](HWND, const char* text) { gAnswers->notices.push_back(cp932ToUtf8(text)); },
-    [](HWND, const char* text) {
-        gAnswers->questions.push_back(cp932ToUtf8(text));
-        return gAnswers->yes;
-    },
+    .name =
+        [](HWND, char* buffer) {
+            if (gAnswers->name.empty()) return 0;
+            std::strcpy(buffer, sj(gAnswers->name));
+            return 1;
+        },
+    .notice = [](HWND, const char* text) { gAnswers->notices.push_back(cp932ToUtf8(text)); },
+    .yesNo =
+        [](HWND, const char* text) {
+            gAnswers->questions.push_back(cp932ToUtf8(text));
+            return gAnswers->yes;
+        },
 };
 
 class AircraftImprovementTest : public qorv::test::TinyScenarioTest {

@@ -53,46 +53,54 @@ class SelectionHandlersTest : public MapOrderTest {
         menuAnswer = -1;
         setSupplyDialogBase(kHere);
         static const BaseFleetCalls recorder{
-            [](HWND, const char* title, int, int, WORD at, WORD* keys, int* button) {
-                calls.push_back("list " + cp932ToUtf8(title) + " " + std::to_string(at));
-                if (openings.empty()) {
-                    *button = kUnitSelectCancel;
-                    return 0;
-                }
-                const Opening o = openings.front();
-                openings.pop_front();
-                for (std::size_t i = 0; i < o.keys.size(); ++i)
-                    keys[i] = o.keys[i];
-                *button = o.button;
-                return static_cast<int>(o.keys.size());
-            },
-            [](HWND, int, int) {
-                calls.push_back("repair or refit");
-                return menuAnswer;
-            },
-            [](HWND, WORD key, WORD at) { calls.push_back("fuel " + hex(key) + " " + std::to_string(at)); },
-            [](HWND, WORD c, WORD f, WORD at, int mode) {
-                calls.push_back("fleet " + std::to_string(c) + ":" + std::to_string(f) + " " +
-                                std::to_string(at) + " mode " + std::to_string(mode));
-            },
-            [](HWND, WORD c, WORD s, WORD at, int mode) {
-                calls.push_back("squadron " + std::to_string(c) + ":" + std::to_string(s) + " " +
-                                std::to_string(at) + " mode " + std::to_string(mode));
-            },
-            [](HWND, WORD c, WORD fleets, WORD at) {
-                calls.push_back("organize " + std::to_string(c) + " " + std::to_string(fleets) + " " +
-                                std::to_string(at));
-                return 1;
-            },
-            [](HWND, int) { calls.push_back("refresh"); },
-            [](WORD c, WORD b) {
-                calls.push_back("list base " + std::to_string(c) + " " + std::to_string(b));
-            },
-            [](WORD c, WORD first, WORD count) {
-                calls.push_back("list fleet " + std::to_string(c) + " " + std::to_string(first) + " " +
-                                std::to_string(count));
-            },
-            [] { calls.push_back("view"); },
+            .selectFleetsAtBase =
+                [](HWND, const char* title, int, int, WORD at, WORD* keys, int* button) {
+                    calls.push_back("list " + cp932ToUtf8(title) + " " + std::to_string(at));
+                    if (openings.empty()) {
+                        *button = kUnitSelectCancel;
+                        return 0;
+                    }
+                    const Opening o = openings.front();
+                    openings.pop_front();
+                    for (std::size_t i = 0; i < o.keys.size(); ++i)
+                        keys[i] = o.keys[i];
+                    *button = o.button;
+                    return static_cast<int>(o.keys.size());
+                },
+            .repairOrRefit =
+                [](HWND, int, int) {
+                    calls.push_back("repair or refit");
+                    return menuAnswer;
+                },
+            .loadFuel = [](HWND, WORD key,
+                           WORD at) { calls.push_back("fuel " + hex(key) + " " + std::to_string(at)); },
+            .repairFleet =
+                [](HWND, WORD c, WORD f, WORD at, int mode) {
+                    calls.push_back("fleet " + std::to_string(c) + ":" + std::to_string(f) + " " +
+                                    std::to_string(at) + " mode " + std::to_string(mode));
+                },
+            .repairSquadron =
+                [](HWND, WORD c, WORD s, WORD at, int mode) {
+                    calls.push_back("squadron " + std::to_string(c) + ":" + std::to_string(s) + " " +
+                                    std::to_string(at) + " mode " + std::to_string(mode));
+                },
+            .organize =
+                [](HWND, WORD c, WORD fleets, WORD at) {
+                    calls.push_back("organize " + std::to_string(c) + " " + std::to_string(fleets) + " " +
+                                    std::to_string(at));
+                    return 1;
+                },
+            .refreshSupply = [](HWND, int) { calls.push_back("refresh"); },
+            .notifyListBase =
+                [](WORD c, WORD b) {
+                    calls.push_back("list base " + std::to_string(c) + " " + std::to_string(b));
+                },
+            .notifyListFleet =
+                [](WORD c, WORD first, WORD count) {
+                    calls.push_back("list fleet " + std::to_string(c) + " " + std::to_string(first) + " " +
+                                    std::to_string(count));
+                },
+            .resetMapView = [] { calls.push_back("view"); },
         };
         setBaseFleetCallsForTest(&recorder);
     }

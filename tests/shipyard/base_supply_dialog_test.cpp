@@ -93,7 +93,7 @@ TEST_F(SupplyDialogRulesTest, ABrokenFuelTankOrNoRoadHomeStopsTheStockpile) {
     qorv::test::EnvGuard developer("QORV_DEVELOPER", nullptr);
     setUDdayStep(1);
     std::vector<BaseSpec> bases = qorv::test::kTinyBases;
-    bases[kPlayerBase].buildings.push_back(BuildingSpec{2, kBuildingFuelTank, 4, 0, 60, 20});
+    bases[kPlayerBase].buildings.push_back(BuildingSpec{2, BuildingKind::FuelTank, 4, 0, 60, 20});
     // A second base of the player's that no route joins to his home base.
     bases[kNobodysBase].owner = 0;
     loadBases(bases);

@@ -19,18 +19,16 @@
 #include "shell/popup_menus.h"
 #include "shell/settings.h"
 #include "shipyard/yard_commands.h"
+#include "strategy/command_bar.h"
 #include "strategy/day_cycle.h"
 #include "strategy/main_mode.h"
 #include "strategy/map_scroll_bars.h"
 #include "strategy/strategic_map_view.h"
 #include "support/main_window_fixture.h"
 #include "support/menu_clicks.h"
+#include "support/quiet_day_phases.h"
 
 namespace {
-
-const DayPhaseCalls kQuietCalls = {
-    [] {}, [](HWND) {}, [](int) {}, [](WORD, WORD) {}, [] {}, [] {}, [] {},
-};
 
 // What the ship design mode was entered with, and whether the map was down meanwhile.
 struct DesignEntry {
@@ -53,7 +51,7 @@ class DesignCommandTest : public qorv::test::MainWindowFixture {
         clearUserData();
         ASSERT_TRUE(loadScenarioNo(1));
         gDesignEntries.clear();
-        setDayPhaseCallsForTest(&kQuietCalls);
+        setDayPhaseCallsForTest(&qorv::test::kQuietDayPhases);
         setGameModeHandlerForTest(3, watchDesignMode);
         qorv::test::keepDrawnMenus();
         setStrategyTurn(1);
@@ -86,13 +84,13 @@ class DesignCommandTest : public qorv::test::MainWindowFixture {
             if (GetActiveWindow() != main_) PostMessageA(GetActiveWindow(), WM_COMMAND, IDCANCEL, 0);
         });
     }
-    // Command 120 with the menu's item chosen; a notice it raises is acknowledged.
+    // The design command with the menu's item chosen; a notice it raises is acknowledged.
     void design(int item) {
         headless().scheduleAt(headless().now() + 10,
                               [item] { qorv::test::clickMenuItem(GetActiveWindow(), item); });
         answerNoticeThenLeaveMenu();
         headless().clearDebugLog();
-        SendMessageA(main_, WM_COMMAND, 120, 0);
+        SendMessageA(main_, WM_COMMAND, kCmdStrDesign, 0);
         platform::pumpReadyMessages();
         headless().clearScheduled();
     }
@@ -120,9 +118,9 @@ TEST_F(DesignCommandTest, ShipDesignIsRefusedOnceADayAndBelowFiftyPoints) {
         SCOPED_TRACE(c.what);
         setCDcPoint(0, c.points);
         if (c.designedToday)
-            setUDfGlobal(108);
+            setUDfGlobal(ProgressFlag::ShipDesigned);
         else
-            resetUDfGlobal(108);
+            resetUDfGlobal(ProgressFlag::ShipDesigned);
         design(0);
         EXPECT_EQ(notices(), std::vector<std::string>{c.notice});
         EXPECT_TRUE(gDesignEntries.empty());
@@ -133,7 +131,7 @@ TEST_F(DesignCommandTest, ShipDesignIsRefusedOnceADayAndBelowFiftyPoints) {
 
 TEST_F(DesignCommandTest, AShipDesignWithoutADesignReturnsToThePausedMapUnpaid) {
     setCDcPoint(0, 50);
-    resetUDfGlobal(108);
+    resetUDfGlobal(ProgressFlag::ShipDesigned);
     const BYTE step = getUDdayStep();
     GameDate before{};
     getUDdate(&before);
@@ -151,7 +149,7 @@ TEST_F(DesignCommandTest, AShipDesignWithoutADesignReturnsToThePausedMapUnpaid) 
     getUDdate(&after);
     EXPECT_EQ(after.day, before.day);
     EXPECT_EQ(getCDcPoint(0), 50u);
-    EXPECT_EQ(checkUDfGlobal(108), 0);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::ShipDesigned), 0);
 }
 
 TEST_F(DesignCommandTest, AnEventsDesignRequestComesBackWithTheCycleGoingOn) {
@@ -169,14 +167,14 @@ TEST_F(DesignCommandTest, AnEventsDesignRequestComesBackWithTheCycleGoingOn) {
 }
 
 TEST_F(DesignCommandTest, AircraftImprovementIsRefusedOnceADayAndOtherwiseSetsUpTheMapAgain) {
-    setUDfGlobal(107);
+    setUDfGlobal(ProgressFlag::AircraftImprovedToday);
     design(1);
     EXPECT_EQ(notices(), std::vector<std::string>{"１日に１度しか行えません"});
-    resetUDfGlobal(107);
+    resetUDfGlobal(ProgressFlag::AircraftImprovedToday);
     design(1);
     EXPECT_TRUE(notices().empty());
     // Nothing can be improved yet: the day's improvement is still to be had.
-    EXPECT_EQ(checkUDfGlobal(107), 0);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::AircraftImprovedToday), 0);
     EXPECT_EQ(gMainMode, 1);
     EXPECT_NE(getMapHScrollBar(), nullptr);
 }

@@ -55,18 +55,20 @@ struct Answers {
 Answers* gAnswers = nullptr;
 
 constexpr DesignModeDialogs kTestDialogs{
-    [](HWND, int, BYTE, char* buffer) {
-        if (gAnswers->typed.empty()) return 0;
-        std::strcpy(buffer, sj(gAnswers->typed.c_str()));
-        return 1;
-    },
-    [](HWND, BYTE listAll) {
-        gAnswers->listsShown.push_back(listAll);
-        if (gAnswers->lists.empty()) return WORD{65535};
-        const WORD record = gAnswers->lists.front();
-        gAnswers->lists.pop_front();
-        return record;
-    },
+    .name =
+        [](HWND, int, BYTE, char* buffer) {
+            if (gAnswers->typed.empty()) return 0;
+            std::strcpy(buffer, sj(gAnswers->typed.c_str()));
+            return 1;
+        },
+    .list =
+        [](HWND, BYTE listAll) {
+            gAnswers->listsShown.push_back(listAll);
+            if (gAnswers->lists.empty()) return WORD{65535};
+            const WORD record = gAnswers->lists.front();
+            gAnswers->lists.pop_front();
+            return record;
+        },
 };
 
 class DesignModeTest : public TinyScenarioTest {
@@ -78,26 +80,29 @@ class DesignModeTest : public TinyScenarioTest {
         gAnswers = &answers_;
         setDesignModeDialogs(&kTestDialogs);
         setDesignPrompts({
-            [](const char* text) { gAnswers->notices.push_back(cp932ToUtf8(text)); },
-            [](const char* q) {
-                gAnswers->questions.push_back(cp932ToUtf8(q));
-                return gAnswers->yesNo;
-            },
-            [](const std::vector<std::string>& items, DWORD mask) {
-                std::vector<std::string> shown;
-                for (const std::string& item : items)
-                    shown.push_back(cp932ToUtf8(item));
-                gAnswers->menusShown.push_back(shown);
-                gAnswers->masks.push_back(mask);
-                if (gAnswers->menus.empty()) return -1;
-                const int item = gAnswers->menus.front();
-                gAnswers->menus.pop_front();
-                return item;
-            },
-            [](const char*, long, long) {
-                ++gAnswers->numbersAsked;
-                return -1L;
-            },
+            .notice = [](const char* text) { gAnswers->notices.push_back(cp932ToUtf8(text)); },
+            .yesNo =
+                [](const char* q) {
+                    gAnswers->questions.push_back(cp932ToUtf8(q));
+                    return gAnswers->yesNo;
+                },
+            .menu =
+                [](const std::vector<std::string>& items, DWORD mask) {
+                    std::vector<std::string> shown;
+                    for (const std::string& item : items)
+                        shown.push_back(cp932ToUtf8(item));
+                    gAnswers->menusShown.push_back(shown);
+                    gAnswers->masks.push_back(mask);
+                    if (gAnswers->menus.empty()) return -1;
+                    const int item = gAnswers->menus.front();
+                    gAnswers->menus.pop_front();
+                    return item;
+                },
+            .number =
+                [](const char*, long, long) {
+                    ++gAnswers->numbersAsked;
+                    return -1L;
+                },
         });
     }
     void TearDown() override {

@@ -25,6 +25,7 @@
 #include "support/data_fixture.h"
 #include "support/design_fixture.h"
 #include "support/dialog_fixture.h"
+#include "support/progress_flag_text.h"
 #include "support/test_env.h"
 
 namespace {
@@ -40,16 +41,18 @@ int gAnswer = 0;
 int gAsked = 0;
 
 constexpr DesignRequestDialogs kAnswering{
-    [](HWND, DesignRequestWindow&) {
-        ++gAsked;
-        return gAnswer;
-    },
-    [](HWND, int speaker, const char* text) {
-        gSaid.push_back({speaker, cp932ToUtf8(text)});
-    },
+    .ask =
+        [](HWND, DesignRequestWindow&) {
+            ++gAsked;
+            return gAnswer;
+        },
+    .say =
+        [](HWND, int speaker, const char* text) {
+            gSaid.push_back({speaker, cp932ToUtf8(text)});
+        },
 };
 // Only the spoken messages are replaced: the request's own windows are answered by clicks.
-constexpr DesignRequestDialogs kListening{nullptr, kAnswering.say};
+constexpr DesignRequestDialogs kListening{.ask = nullptr, .say = kAnswering.say};
 // Germany's head of state, who judges the design.
 constexpr BYTE kGermanHead = 13;
 
@@ -71,7 +74,7 @@ class DesignRequestsTest : public TinyScenarioTest {
 };
 
 TEST_F(DesignRequestsTest, WithTheSeriesOverTheEventAsksNothingAndAnswersTwo) {
-    setUDfGlobal(kFlagRequestsEnded);
+    setUDfGlobal(ProgressFlag::RequestsEnded);
     setCDconf(kGermany, 0, 5);
     EXPECT_EQ(startDesignRequestEvent(nullptr), kRequestSeriesEnded);
     EXPECT_EQ(gAsked, 0);
@@ -133,7 +136,7 @@ TEST_F(DesignRequestsTest, AFinishedDesignIsScoredAndRewardedOnce) {
     EXPECT_EQ(gSaid[0].speaker, kGermanHead) << "Germany's head of state judges";
     EXPECT_EQ(gSaid[1].speaker, 25);
     EXPECT_EQ(gSaid[1].text, "ドイツから特別報酬を@05000Ｐ受け取りました");
-    EXPECT_EQ(checkUDfGlobal(kFlagRequestsEnded), 0);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::RequestsEnded), 0);
 
     // Nothing is due any more: a second completion pays nothing.
     gSaid.clear();
@@ -154,7 +157,8 @@ TEST_F(DesignRequestsTest, NoDesignOrAPoorOneEndsTheSeries) {
     EXPECT_EQ(getCDcPoint(0), 1000u);
     ASSERT_EQ(gSaid.size(), 1u);
     EXPECT_EQ(gSaid[0].speaker, kGermanHead) << "Germany's head of state judges";
-    for (const WORD flag : {WORD{160}, WORD{231}, WORD{232}, WORD{233}})
+    for (const ProgressFlag flag : {ProgressFlag::RequestsEnded, ProgressFlag::RequestSet1Made,
+                                    ProgressFlag::RequestSet2Made, ProgressFlag::RequestSet3Made})
         EXPECT_EQ(checkUDfGlobal(flag), 1) << flag;
     gSaid.clear();
     EXPECT_EQ(startDesignRequestEvent(nullptr), kRequestSeriesEnded);

@@ -71,13 +71,16 @@ class DesignRulesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         gPrompts = &prompts_;
-        setDesignPrompts({[](const char* text) { gPrompts->notices.push_back(text); },
-                          [](const char*) {
-                              ++gPrompts->asked;
-                              return gPrompts->answer;
-                          },
-                          [](const std::vector<std::string>&, DWORD) { return -1; },
-                          [](const char*, long, long) { return -1L; }});
+        setDesignPrompts({
+            .notice = [](const char* text) { gPrompts->notices.push_back(text); },
+            .yesNo =
+                [](const char*) {
+                    ++gPrompts->asked;
+                    return gPrompts->answer;
+                },
+            .menu = [](const std::vector<std::string>&, DWORD) { return -1; },
+            .number = [](const char*, long, long) { return -1L; },
+        });
     }
     void TearDown() override {
         resetDesignPrompts();
@@ -682,9 +685,12 @@ TEST_P(DesignRulesOnHullsTest, ABoilerRaisesItsFunnel) {
     std::vector<std::string> notices;
     static std::vector<std::string>* gNotices = nullptr;
     gNotices = &notices;
-    setDesignPrompts({[](const char* t) { gNotices->push_back(t); }, [](const char*) { return 0; },
-                      [](const std::vector<std::string>&, DWORD) { return -1; },
-                      [](const char*, long, long) { return -1L; }});
+    setDesignPrompts({
+        .notice = [](const char* t) { gNotices->push_back(t); },
+        .yesNo = [](const char*) { return 0; },
+        .menu = [](const std::vector<std::string>&, DWORD) { return -1; },
+        .number = [](const char*, long, long) { return -1L; },
+    });
     WORD boiler = 0;
     while (boiler < d.hull.listRows && d.hull.partList[boiler].code[1] != 8)
         ++boiler;

@@ -57,25 +57,28 @@ class DesignSelectionsTest : public TinyScenarioTest {
         TinyScenarioTest::SetUp();
         gAnswers = &answers_;
         setDesignPrompts({
-            [](const char* text) { gAnswers->notices.push_back(text); },
-            [](const char* q) {
-                gAnswers->questions.push_back(q);
-                return gAnswers->yesNo;
-            },
-            [](const std::vector<std::string>& items, DWORD mask) {
-                gAnswers->menusShown.push_back({items, mask});
-                if (gAnswers->menus.empty()) return -1;
-                const int item = gAnswers->menus.front();
-                gAnswers->menus.pop_front();
-                return item;
-            },
-            [](const char*, long most, long initial) {
-                gAnswers->numbersAsked.emplace_back(most, initial);
-                if (gAnswers->numbers.empty()) return -1L;
-                const long n = gAnswers->numbers.front();
-                gAnswers->numbers.pop_front();
-                return n;
-            },
+            .notice = [](const char* text) { gAnswers->notices.push_back(text); },
+            .yesNo =
+                [](const char* q) {
+                    gAnswers->questions.push_back(q);
+                    return gAnswers->yesNo;
+                },
+            .menu =
+                [](const std::vector<std::string>& items, DWORD mask) {
+                    gAnswers->menusShown.push_back({items, mask});
+                    if (gAnswers->menus.empty()) return -1;
+                    const int item = gAnswers->menus.front();
+                    gAnswers->menus.pop_front();
+                    return item;
+                },
+            .number =
+                [](const char*, long most, long initial) {
+                    gAnswers->numbersAsked.emplace_back(most, initial);
+                    if (gAnswers->numbers.empty()) return -1L;
+                    const long n = gAnswers->numbers.front();
+                    gAnswers->numbers.pop_front();
+                    return n;
+                },
         });
     }
     void TearDown() override {
@@ -279,9 +282,9 @@ TEST_F(DesignSelectionsTest, TheDeveloperKeyOpensTheRaysAndTheBiggestGunOnlyToAD
         bresetCDstatus2(0, 0x00FF);
         bresetCDstatus2(0, 0x0100);
         if (c.flag1)
-            setUDfGlobal(1);
+            setUDfGlobal(ProgressFlag::Gun80cmOpen);
         else
-            resetUDfGlobal(1);
+            resetUDfGlobal(ProgressFlag::Gun80cmOpen);
         holdShift(c.shift);
         answers_ = Answers{};
         answers_.menus = {0, 0}; // group 1, guns; then the calibre menu is left, and each before it

@@ -49,23 +49,27 @@ int next(std::vector<int>& picks) {
 }
 
 constexpr RepairCalls kTestCalls{
-    [](HWND, WORD, WORD, const std::vector<WORD>&, int) { return next(gAnswers->squadronPicks); },
-    [](HWND, WORD, WORD, const std::vector<WORD>&, int) { return next(gAnswers->shipPicks); },
-    [](HWND, WORD, WORD) {
-        ++gAnswers->sectionCalls;
-        return gAnswers->sections;
-    },
-    [](HWND, WORD, WORD, WORD* rocket) {
-        *rocket = kNoRocket;
-        const BYTE mask = gAnswers->refit;
-        gAnswers->refit = 0; // a second menu is left
-        return mask;
-    },
-    [](HWND, const char*) {
-        ++gAnswers->questions;
-        return gAnswers->yes;
-    },
-    [](HWND, const char* text) { gAnswers->notices.push_back(cp932ToUtf8(text)); },
+    .pickSquadron = [](HWND, WORD, WORD, const std::vector<WORD>&,
+                       int) { return next(gAnswers->squadronPicks); },
+    .pickShip = [](HWND, WORD, WORD, const std::vector<WORD>&, int) { return next(gAnswers->shipPicks); },
+    .sections =
+        [](HWND, WORD, WORD) {
+            ++gAnswers->sectionCalls;
+            return gAnswers->sections;
+        },
+    .refitMenu =
+        [](HWND, WORD, WORD, WORD* rocket) {
+            *rocket = kNoRocket;
+            const BYTE mask = gAnswers->refit;
+            gAnswers->refit = 0; // a second menu is left
+            return mask;
+        },
+    .yesNo =
+        [](HWND, const char*) {
+            ++gAnswers->questions;
+            return gAnswers->yes;
+        },
+    .notice = [](HWND, const char* text) { gAnswers->notices.push_back(cp932ToUtf8(text)); },
 };
 
 class UnitRepairTest : public qorv::test::TinyCampaignTest {

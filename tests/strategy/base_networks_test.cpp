@@ -50,11 +50,11 @@ TEST_F(BaseNetworkTest, RoutesRunThroughFriendlyPortsToAnyPort) {
 }
 
 TEST_F(BaseNetworkTest, SecretBasesAndAClosedPanamaBlockTheWay) {
-    setUDfGlobal(137);
+    setUDfGlobal(ProgressFlag::PanamaClosed);
     EXPECT_EQ(route(1, 4), std::vector<BYTE>{});
     std::array<NetworkEntry, kNetworkCapacity> entries{};
     EXPECT_EQ(listBDseaNetwork(kUs, 1, entries), 1);
-    resetUDfGlobal(137);
+    resetUDfGlobal(ProgressFlag::PanamaClosed);
 
     // The network lists by depth, each with the entry it came from.
     const int n = listBDseaNetwork(kUs, 1, entries);

@@ -152,7 +152,7 @@ TEST_F(CommandBarTest, TheWarDateTheTroopsToEnterAndFlag200CloseTheirButtons) {
     EXPECT_FALSE(enabled(109));
     EXPECT_TRUE(enabled(111));
 
-    setUDfGlobal(200);
+    setUDfGlobal(ProgressFlag::ShipTest);
     refreshCommandBar(0);
     EXPECT_FALSE(enabled(111));
     EXPECT_FALSE(enabled(152));

@@ -422,9 +422,9 @@ TEST_F(DailyMovementTest, TheWelcomeOfAnAlliedPortIsAskedForOnlyWhereItIsDue) {
         setCDdiplo(c.owner, 0, 0);
         setCDdiplo(0, 3, c.warWithGermany);
         if (c.flag38)
-            setUDfGlobal(38);
+            setUDfGlobal(ProgressFlag::HongKongWelcome);
         else
-            resetUDfGlobal(38);
+            resetUDfGlobal(ProgressFlag::HongKongWelcome);
         const WORD fleet = fleetAt(0, pt(110, 52), {kUnlimited});
         setWaypoints(0, fleet, {pt(110, 52), pt(120 | kFinal, 52)});
         allowance(0, fleet, 500);
@@ -652,11 +652,11 @@ TEST_F(DailyMovementTest, ReachablePointsStopAtTheFirstWreckedWorks) {
     EXPECT_EQ(intact, listBDreachable(1, 1));
     EXPECT_GT(intact, 0u);
     // The port of base 5 wrecked is no factory; copying base 0's buildings over gives one.
-    for (BYTE kind : {BYTE{7}, BYTE{10}}) {
+    for (BuildingKind kind : {BuildingKind::Factory, BuildingKind::FuelTank}) {
         SCOPED_TRACE(static_cast<int>(kind));
         const std::vector<qorv::test::BaseSpec> bases = {
-            {0x01, 0, "甲", "AAA", 1, 100, 50, 100, 100, {}, 0, {{2, 2, 10, 500, 1, 1}}},
-            {0x01, 1, "乙", "BBB", 1, 110, 51, 100, 100, {3}, 0b1, {{2, 2, 10, 500, 1, 1}}},
+            {0x01, 0, "甲", "AAA", 1, 100, 50, 100, 100, {}, 0, {{2, BuildingKind::Port, 10, 500, 1, 1}}},
+            {0x01, 1, "乙", "BBB", 1, 110, 51, 100, 100, {3}, 0b1, {{2, BuildingKind::Port, 10, 500, 1, 1}}},
             {0x01, 1, "丙", "CCC", 1, 120, 52, 60000, 100, {2}, 0b1, {{2, kind, 10, 0, 1, 1}}},
             {0x01, 10, "丁", "DDD", 1, 130, 53, 100, 100, {}, 0, {}},
             {0x01, 10, "戊", "EEE", 1, 140, 54, 100, 100, {}, 0, {}},

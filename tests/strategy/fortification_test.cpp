@@ -26,10 +26,10 @@ class FortificationTest : public qorv::test::TinyScenarioTest {
   protected:
     void SetUp() override {
         TinyScenarioTest::SetUp();
-        const BuildingSpec hq{2, 0, 100, 5000, 1, 1};    // 5,000 points
-        const BuildingSpec port{2, 2, 248, 12400, 2, 2}; // 12,400
-        const BuildingSpec full{2, 3, 250, 12500, 3, 3}; // 12,500: never fortified
-        const BuildingSpec radar{2, 4, 40, 2000, 4, 4};  // 2,000
+        const BuildingSpec hq{2, BuildingKind::Headquarters, 100, 5000, 1, 1}; // 5,000 points
+        const BuildingSpec port{2, BuildingKind::Port, 248, 12400, 2, 2};      // 12,400
+        const BuildingSpec full{2, BuildingKind::Battery, 250, 12500, 3, 3};   // 12,500: never fortified
+        const BuildingSpec radar{2, BuildingKind::Radar, 40, 2000, 4, 4};      // 2,000
         auto base = [](BYTE owner, const char* code, std::vector<std::uint8_t> nodes,
                        std::vector<BuildingSpec> buildings) {
             BaseSpec spec{0x01, owner, "基地", code, 1, 100, 100, 100, 100, {}, 0, std::move(buildings)};
@@ -134,8 +134,8 @@ TEST_F(FortificationTest, TheStepEndsAtTheFirstOrderTheOwnerCannotPay) {
 }
 
 TEST_F(FortificationTest, TheRuleTableCanBeSwitchedAndPutBack) {
-    EXPECT_EQ(searchRepairRule(12), 12);
-    EXPECT_EQ(searchRepairRule(13), kNoRepairRule);
+    EXPECT_EQ(searchRepairRule(BuildingKind::Lock), 12);
+    EXPECT_EQ(searchRepairRule(BuildingKind::None), kNoRepairRule);
     EXPECT_EQ(getRepairRuleChance(4, 9), 3);
     EXPECT_EQ(getRepairRuleMin(0), 1);
     EXPECT_EQ(getRepairRuleMax(0), 4);

@@ -37,8 +37,8 @@ class LaneEditorGallery : public qorv::test::MapGalleryFixture {
     void SetUp() override {
         openMap("lane_editor_gallery");
         static const LaneEditorCalls calls{
-            [](HWND, int, int, WORD) { return gSlot; },
-            [](HWND, const char*) { ADD_FAILURE() << "a leg was refused"; },
+            .chooseSlot = [](HWND, int, int, WORD) { return gSlot; },
+            .notice = [](HWND, const char*) { ADD_FAILURE() << "a leg was refused"; },
         };
         setLaneEditorCallsForTest(&calls);
     }

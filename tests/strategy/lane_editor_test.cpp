@@ -51,8 +51,8 @@ class LaneEditorTest : public MapOrderTest {
         slotAnswer = kSlot;
         shown.clear();
         static const LaneEditorCalls calls{
-            [](HWND, int, int, WORD) { return slotAnswer; },
-            [](HWND, const char* text) { shown.push_back(cp932ToUtf8(text)); },
+            .chooseSlot = [](HWND, int, int, WORD) { return slotAnswer; },
+            .notice = [](HWND, const char* text) { shown.push_back(cp932ToUtf8(text)); },
         };
         setLaneEditorCallsForTest(&calls);
         setLane(kBase, kSlot, kFarEnd);

@@ -502,10 +502,10 @@ TEST_F(WarTest, ADeclarationSetsRelationsConfidencesPointsAndFlags) {
     EXPECT_EQ(getCDmPoint(2), 99);
     EXPECT_EQ(getCDconf(1, 0), -99);
     EXPECT_EQ(getCDconf(3, 0), -99);
-    EXPECT_EQ(checkUDfGlobal(111), 1);
-    EXPECT_EQ(checkUDfGlobal(135), 1);
-    EXPECT_EQ(checkUDfGlobal(148), 0);
-    EXPECT_EQ(checkUDfGlobal(97), 0);
+    EXPECT_EQ(checkUDfGlobal(warDeclaredFlag(2)), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::OffensiveRequestCountry2), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::OffensiveRequestCountry4), 0);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::AmericaRoused), 0);
     setCDconf(3, 0, 20);
     setCDdiplo(0, 2, 1);
     EXPECT_EQ(confirmAttackOnNeutral(0, 2, kNoAttackingUnit, kSelBase | base::kBritish), 1);
@@ -519,7 +519,7 @@ TEST_F(WarTest, DrawingBackChangesNothing) {
     EXPECT_EQ(confirmAttackOnNeutral(0, 1, kNoAttackingUnit, kSelBase | base::kHawaii), 0);
     EXPECT_EQ(getCDdiplo(0, 1), 1);
     EXPECT_EQ(getCDmPoint(1), 5);
-    EXPECT_EQ(checkUDfGlobal(110), 0);
+    EXPECT_EQ(checkUDfGlobal(warDeclaredFlag(1)), 0);
     // A friend with forces at its bases: the stay risk question instead, and no there.
     setCDdiplo(0, 2, 0);
     const WORD fighter = airUnitAt(0, unit::kFighter, base::kBritish, 500);
@@ -543,18 +543,18 @@ TEST_F(WarTest, AttackingHawaiiHeldByAmericaSetsItsFlagOnce) {
         {1, kSelBase | base::kEmpty, false},
     };
     for (const Case& c : cases) {
-        resetUDfGlobal(97);
+        resetUDfGlobal(ProgressFlag::AmericaRoused);
         setBDnoCountry(base::kHawaii, c.owner);
         setCDdiplo(0, c.owner, 1);
         EXPECT_EQ(confirmAttackOnNeutral(0, c.owner, kNoAttackingUnit, c.code), 1);
-        EXPECT_EQ(checkUDfGlobal(97), c.flag ? 1 : 0);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::AmericaRoused), c.flag ? 1 : 0);
     }
     // Once set, the flag stays and the message is not given again.
     setBDnoCountry(base::kHawaii, 1);
     setCDdiplo(0, 1, 1);
-    setUDfGlobal(97);
+    setUDfGlobal(ProgressFlag::AmericaRoused);
     EXPECT_EQ(confirmAttackOnNeutral(0, 1, kNoAttackingUnit, kSelBase | base::kHawaii), 1);
-    EXPECT_EQ(checkUDfGlobal(97), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::AmericaRoused), 1);
 }
 
 class DivisionPickTest : public MapOrderTest {

@@ -39,11 +39,12 @@ class SelectionHandlersTest : public MapOrderTest {
         calls.clear();
         yes = 1;
         static const SelectionCalls recorder{
-            [](HWND, const char* question) {
-                calls.push_back("ask " + cp932ToUtf8(question));
-                return yes;
-            },
-            [] { calls.push_back("view"); },
+            .yesNo =
+                [](HWND, const char* question) {
+                    calls.push_back("ask " + cp932ToUtf8(question));
+                    return yes;
+                },
+            .resetMapView = [] { calls.push_back("view"); },
         };
         setSelectionCallsForTest(&recorder);
     }

@@ -492,8 +492,9 @@ TEST_F(MusicChoiceTest, StrategicMapTrack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.flag92 << c.flag0 << int(c.relation));
-        c.flag92 ? setUDfGlobal(92) : resetUDfGlobal(92);
-        c.flag0 ? setUDfGlobal(0) : resetUDfGlobal(0);
+        c.flag92 ? setUDfGlobal(ProgressFlag::Finale) : resetUDfGlobal(ProgressFlag::Finale);
+        c.flag0 ? setUDfGlobal(ProgressFlag::AmericaNewLeader)
+                : resetUDfGlobal(ProgressFlag::AmericaNewLeader);
         setCDdiplo(0, 1, c.relation);
         setCDdiplo(1, 0, c.relation == 3 ? 1 : 3); // only country 0's view counts
         EXPECT_EQ(getStrMapMusicTrack(), c.track);

@@ -354,7 +354,7 @@ TEST_F(UnitNoticesTest, ADefaultNameIsChosenOnceAndNoneLeftIsSaid) {
     later(10, [](HWND w) { clickClient(w, 40, 12); });
     EXPECT_EQ(inputUnitName(main_, 0x87, name), 1);
     EXPECT_EQ(std::string(name, kDefaultNameSize), first);
-    EXPECT_EQ(checkUDfGlobal(static_cast<WORD>(kDefaultNameFlagBase + offered[0])), 1);
+    EXPECT_EQ(checkUDfGlobal(defaultNameFlag(offered[0])), 1);
     EXPECT_EQ(getDefaultNameCount(), 0);
     // A cancel gives 0 and an empty buffer.
     later(10, [](HWND w) { clickClient(w, 2, 2, 1); });

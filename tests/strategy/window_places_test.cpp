@@ -54,7 +54,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr DWORD kMainStyle = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
-constexpr int kUpdateCommand = 122;
 
 using qorv::test::rectsOverlap;
 using qorv::test::rectText;
@@ -96,7 +95,7 @@ class WindowPlacesTest : public qorv::test::WindowTest {
         HWND button =
             CreateWindowExA(0, "PlacesFloat", "", WS_POPUP, 0, 0, 0, 0, main_, nullptr, nullptr, nullptr);
         setWindowHandle(11, button);
-        SendMessageA(button, kMsgFloatCommand, 0, kUpdateCommand);
+        SendMessageA(button, kMsgFloatCommand, 0, kCmdStrResume);
         SendMessageA(button, kMsgFloatPlace, 0, 0);
         ShowWindow(button, SW_SHOWNOACTIVATE);
     }

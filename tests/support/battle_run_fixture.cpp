@@ -36,6 +36,7 @@
 #include "shell/notices.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "strategy/command_bar.h"
 #include "strategy/event_messages.h"
 #include "strategy/main_mode.h"
 #include "strategy/map_orders.h"
@@ -59,8 +60,6 @@ constexpr BYTE kDayBattleStep = 4;
 constexpr BYTE kDayBaseAttack = 4; // the strategic action of a day attack on a base
 constexpr int kRealFightNone = 3;
 constexpr int kReportNone = 2;
-constexpr BYTE kHeadquarters = 0;
-constexpr BYTE kBattery = 3;
 constexpr WORD kMaxEndurance = 60000;
 // The virtual time one run may take at most: 240 turns of ten rows at 10 ms each, and then some.
 constexpr std::uint64_t kRunLimit = 200'000;
@@ -154,8 +153,10 @@ void collectNotices(BattleRunResult& run, std::size_t from) {
 // test save, so that the base holds out to the time limit.
 void fortifyBase(WORD base) {
     for (WORD b = 0; b < kBuildingsPerBase; ++b) {
-        const BYTE kind = getBdDkind(base, b);
-        if (checkBdDenter(base, b) != 1 || (kind != kHeadquarters && kind != kBattery)) continue;
+        const BuildingKind kind = getBdDkind(base, b);
+        if (checkBdDenter(base, b) != 1 ||
+            (kind != BuildingKind::Headquarters && kind != BuildingKind::Battery))
+            continue;
         setBdDmaxEndu(base, b, kMaxEndurance);
         setBdDendurance(base, b, kMaxEndurance);
     }
@@ -279,16 +280,16 @@ void takeStart(FoughtBattle& battle) {
 // calls but the battle notice and the battle-occurred choice.
 void scanDayBattles(void (*notice)(), int (*choice)(DWORD, WORD)) {
     const BattleFinderCalls calls = {
-        setupTacticalBattle,
-        notice,
-        choice,
-        showBattleOccurredReport,
-        reportAdmiralFate,
-        showBattleResultReport,
-        runEventsByTrigger,
-        getBattleBaseCapture,
-        judgeCountryFall,
-        judgeGameEnd,
+        .setupTacticalBattle = setupTacticalBattle,
+        .showBattleNotice = notice,
+        .showBattleChoice = choice,
+        .showBattleOccurredReport = showBattleOccurredReport,
+        .reportAdmiralFate = reportAdmiralFate,
+        .showBattleResultReport = showBattleResultReport,
+        .runEventsByTrigger = runEventsByTrigger,
+        .getBattleBaseCapture = getBattleBaseCapture,
+        .judgeCountryFall = judgeCountryFall,
+        .judgeGameEnd = judgeGameEnd,
     };
     setBattleFinderCallsForTest(&calls);
     setUDdayStep(kDayBattleStep);
@@ -433,7 +434,7 @@ std::string battleDigest(const FoughtBattle& battle) {
     out << "base " << battle.base << " owner " << int{getBDnoCountry(battle.base)} << " buildings";
     for (WORD b = 0; b < kBuildingsPerBase; ++b)
         if (checkBdDenter(battle.base, b) == 1)
-            out << ' ' << int{getBdDkind(battle.base, b)} << ':' << getBdDendurance(battle.base, b);
+            out << ' ' << int{kindByte(getBdDkind(battle.base, b))} << ':' << getBdDendurance(battle.base, b);
     out << '\n';
     for (WORD side = 0; side < 2; ++side) {
         out << "losses " << side;

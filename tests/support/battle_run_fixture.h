@@ -65,9 +65,9 @@ struct BattleRunResult {
     int noticeMinute = -1;            // the battle clock when the last notice was acknowledged
 };
 
-// From an open order wait: the orders ended (command 114) and the battle run by itself until the
+// From an open order wait: the orders ended (kCmdTacResume) and the battle run by itself until the
 // strategic mode has taken the battle's end. Every notice is dismissed as it opens. With breakAt
-// (hour * 60 + minute of the battle clock) at or above 0 a break (command 153) is asked for in
+// (hour * 60 + minute of the battle clock) at or above 0 a break (kCmdTacPause) is asked for in
 // that minute, after its order wait, and the run stops at the first order wait of the next minute
 // (row 1, which holds the battle while the input is open).
 BattleRunResult runFoughtBattle(int breakAt = -1);

@@ -163,8 +163,8 @@ WORD TinyCampaignTest::squadronInPort(WORD country, WORD base, BYTE kind) {
 }
 
 void TinyCampaignTest::loadNavalBases() {
-    const BuildingSpec port{2, 2, 10, 500, 1, 1};
-    const BuildingSpec airfield{2, 1, 10, 500, 2, 2};
+    const BuildingSpec port{2, BuildingKind::Port, 10, 500, 1, 1};
+    const BuildingSpec airfield{2, BuildingKind::Airfield, 10, 500, 2, 2};
     struct Links {
         std::uint8_t nodes[6];
         std::uint8_t roads;

@@ -103,11 +103,11 @@ const std::vector<BaseSpec> kTinyBases = {
      3000,
      {11, 12, 0, 0, 0, 0},
      0x01,
-     {{2, 0, 8, 400, 10, 10},
-      {2, 1, 12, 600, 20, 12},
-      {2, 2, 10, 500, 30, 14},
-      {2, 7, 20, 250, 40, 16},
-      {2, 4, 4, 200, 50, 18}}},
+     {{2, BuildingKind::Headquarters, 8, 400, 10, 10},
+      {2, BuildingKind::Airfield, 12, 600, 20, 12},
+      {2, BuildingKind::Port, 10, 500, 30, 14},
+      {2, BuildingKind::Factory, 20, 250, 40, 16},
+      {2, BuildingKind::Radar, 4, 200, 50, 18}}},
     {0x01,
      1,
      "グレイヘイヴン",
@@ -119,9 +119,11 @@ const std::vector<BaseSpec> kTinyBases = {
      100,
      {13, 0, 0, 0, 0, 0},
      0x00,
-     {{2, 2, 10, 125, 5, 5}, {2, 4, 4, 0, 6, 6}, {2, 7, 0, 80, 7, 7}}},
+     {{2, BuildingKind::Port, 10, 125, 5, 5},
+      {2, BuildingKind::Radar, 4, 0, 6, 6},
+      {2, BuildingKind::Factory, 0, 80, 7, 7}}},
     {0x03, 2, "ミルフォード", "MLF", 3, 119, 39, 300, 0, {}, 0, {}},
-    {0x09, 3, "カーズ岬", "KZM", 4, 119, 39, 200, 0, {}, 0, {{1, 2, 6, 300, 1, 1}}},
+    {0x09, 3, "カーズ岬", "KZM", 4, 119, 39, 200, 0, {}, 0, {{1, BuildingKind::Port, 6, 300, 1, 1}}},
     {0x01, 10, "無人環礁", "RCF", 0, 300, 300, 0, 0, {}, 0, {}},
     {0x00, 0, "", "", 0, 0, 0, 0, 0, {}, 0, {}},
 };
@@ -147,7 +149,7 @@ std::vector<std::uint8_t> makeBaseTable(const std::vector<BaseSpec>& bases) {
             const BuildingSpec& d = b.buildings[k];
             const std::size_t bd = at + kBaseHeadSize + k * kBuildingRecordSize;
             bytes[bd] = d.status;
-            bytes[bd + 1] = d.kind;
+            bytes[bd + 1] = kindByte(d.kind);
             bytes[bd + 2] = static_cast<std::uint8_t>(k + 1);
             bytes[bd + 3] = d.maxSteps;
             bytes[bd + 4] = static_cast<std::uint8_t>(d.endurance);

@@ -1,6 +1,7 @@
 // A tiny scenario for the data tests: the data modules allocated, a scenario record of a few
 // countries and bases, a handful of commanders and a game state at a fixed date, all made through
-// the modules' own loaders and accessors. Tables not built yet are left to their modules.
+// the modules' own loaders and accessors. The other tables (units, troops, fleets, squadrons …) are
+// left to the fixtures and tests that need them.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/base_table.h"
 #include "data/game_date.h"
 #include "platform/win/types.h"
 
@@ -45,7 +47,7 @@ std::vector<std::uint8_t> makeCommanderTable(const std::vector<CommanderSpec>& c
 // The fixture's bases: head fields and up to eight buildings each (maximum endurance in steps of 50).
 struct BuildingSpec {
     std::uint8_t status;
-    std::uint8_t kind;
+    BuildingKind kind;
     std::uint8_t maxSteps;
     std::uint16_t endurance;
     std::uint8_t x, y;

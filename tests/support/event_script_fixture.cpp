@@ -58,8 +58,15 @@ struct Watch {
 };
 
 constexpr EventScriptCalls kWatch = {
-    Watch::message,      Watch::portrait, Watch::titled, Watch::ask,        Watch::picture,
-    Watch::closePicture, Watch::plan,     Watch::design, Watch::designMode,
+    .showEventMessage = Watch::message,
+    .showEventPortrait = Watch::portrait,
+    .showEventTitled = Watch::titled,
+    .askQuestion = Watch::ask,
+    .openEventPicture = Watch::picture,
+    .closeEventPicture = Watch::closePicture,
+    .updateOperationPlan = Watch::plan,
+    .startDesignRequestEvent = Watch::design,
+    .enterDesignMode = Watch::designMode,
 };
 
 } // namespace

@@ -8,16 +8,16 @@
 namespace qorv::test {
 
 inline const ComputerPowerCalls kIdlePowers = {
-    [](WORD, WORD, WORD) { return 1; },
-    [](WORD) {},
-    [](WORD) { return 1; },
-    [](WORD) {},
-    [](WORD) {},
-    [] { return 1; },
-    [](WORD) { return 1; },
-    [](WORD) { return 1; },
-    [] { return 1; },
-    [](WORD) {},
+    .chooseCompProduct = [](WORD, WORD, WORD) { return 1; },
+    .buildUpCompArmy = [](WORD) {},
+    .reorganizeCompFleets = [](WORD) { return 1; },
+    .raiseCompDivisions = [](WORD) {},
+    .replenishCompUnits = [](WORD) {},
+    .runCompScouting = [] { return 1; },
+    .redeployCompForces = [](WORD) { return 1; },
+    .launchCompOffensive = [](WORD) { return 1; },
+    .planComputerCountries = [] { return 1; },
+    .makeCompOperationPlan = [](WORD) {},
 };
 
 } // namespace qorv::test

@@ -5,16 +5,9 @@
 #include "game/scenario_loading.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "strategy/day_cycle.h"
+#include "support/quiet_day_phases.h"
 
 namespace qorv::test {
-
-namespace {
-
-const DayPhaseCalls kQuietDay = {
-    [] {}, [](HWND) {}, [](int) {}, [](WORD, WORD) {}, [] {}, [] {}, [] {},
-};
-
-} // namespace
 
 void MapGalleryFixture::openMap(const char* scratch) {
     WindowTest::SetUp();
@@ -23,7 +16,7 @@ void MapGalleryFixture::openMap(const char* scratch) {
     EXPECT_TRUE(writeIniInt("WINDOW", "MAINSTRCW", 640));
     EXPECT_TRUE(writeIniInt("WINDOW", "MAINSTRCH", 480));
     ASSERT_TRUE(loadScenarioNo(1));
-    setDayPhaseCallsForTest(&kQuietDay);
+    setDayPhaseCallsForTest(&kQuietDayPhases);
 }
 
 void MapGalleryFixture::TearDown() {

@@ -69,8 +69,8 @@ void MapOrderTest::SetUp() {
                                     type(0x87, 1, "ホーク級駆逐艦"),
                                     type(1, 1, "米歩兵"),
                                 });
-    const BuildingSpec port{2, 2, 10, 500, 1, 1};
-    const BuildingSpec airfield{2, 1, 10, 500, 2, 2};
+    const BuildingSpec port{2, BuildingKind::Port, 10, 500, 1, 1};
+    const BuildingSpec airfield{2, BuildingKind::Airfield, 10, 500, 2, 2};
     auto base = [&](BYTE owner, const char* name, const char* code, WORD b, bool facilities) {
         return BaseSpec{
             0x01, owner,
@@ -100,44 +100,51 @@ void MapOrderTest::SetUp() {
     notices.clear();
     asked.clear();
     static const MapOrderPrompts prompts{
-        recordNotice,
-        [](HWND, int, int) {
-            asked.push_back("berth");
-            return answers.berth;
-        },
-        [](HWND, int, int) {
-            asked.push_back("daynight");
-            return answers.dayNight;
-        },
-        [](HWND, const char* question) {
-            asked.push_back(cp932ToUtf8(question));
-            return answers.yes;
-        },
-        [](HWND, WORD, WORD, int variant) {
-            asked.push_back("stayrisk " + std::to_string(variant));
-            return answers.stayRisk;
-        },
-        [](HWND, int, int, DWORD, BYTE* country, WORD* index) {
-            asked.push_back("candidates");
-            if (answers.candidateCountry < 0) return -1;
-            *country = static_cast<BYTE>(answers.candidateCountry);
-            *index = answers.candidateIndex;
-            return 0;
-        },
-        [](HWND, int, int, DWORD, WORD* country, WORD* unit) {
-            asked.push_back("airmove");
-            if (answers.candidateCountry < 0) return -1;
-            *country = static_cast<WORD>(answers.candidateCountry);
-            *unit = answers.candidateIndex;
-            return 0;
-        },
-        [](HWND, int, int, DWORD, WORD* country, WORD* unit) {
-            asked.push_back("airattack");
-            if (answers.candidateCountry < 0) return 2;
-            *country = static_cast<WORD>(answers.candidateCountry);
-            *unit = answers.candidateIndex;
-            return 0;
-        },
+        .notice = recordNotice,
+        .askBerth =
+            [](HWND, int, int) {
+                asked.push_back("berth");
+                return answers.berth;
+            },
+        .dayOrNight =
+            [](HWND, int, int) {
+                asked.push_back("daynight");
+                return answers.dayNight;
+            },
+        .yesNo =
+            [](HWND, const char* question) {
+                asked.push_back(cp932ToUtf8(question));
+                return answers.yes;
+            },
+        .stayRisk =
+            [](HWND, WORD, WORD, int variant) {
+                asked.push_back("stayrisk " + std::to_string(variant));
+                return answers.stayRisk;
+            },
+        .pickCandidate =
+            [](HWND, int, int, DWORD, BYTE* country, WORD* index) {
+                asked.push_back("candidates");
+                if (answers.candidateCountry < 0) return -1;
+                *country = static_cast<BYTE>(answers.candidateCountry);
+                *index = answers.candidateIndex;
+                return 0;
+            },
+        .airMoveTargets =
+            [](HWND, int, int, DWORD, WORD* country, WORD* unit) {
+                asked.push_back("airmove");
+                if (answers.candidateCountry < 0) return -1;
+                *country = static_cast<WORD>(answers.candidateCountry);
+                *unit = answers.candidateIndex;
+                return 0;
+            },
+        .airAttackTargets =
+            [](HWND, int, int, DWORD, WORD* country, WORD* unit) {
+                asked.push_back("airattack");
+                if (answers.candidateCountry < 0) return 2;
+                *country = static_cast<WORD>(answers.candidateCountry);
+                *unit = answers.candidateIndex;
+                return 0;
+            },
     };
     setMapOrderPrompts(&prompts);
     freshHeadless();

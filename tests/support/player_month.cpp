@@ -228,10 +228,8 @@ void playPlayerMonth(PlayerMonthDeeds& deeds) {
 
 namespace {
 
-// The day's first order stop (the bar's national commands wait for it) and the command bar's 諜報
-// button.
+// The day's first order stop (the bar's national commands wait for it).
 constexpr int kFirstOrderRow = 4;
-constexpr WORD kIntelligenceCommand = 144;
 
 } // namespace
 
@@ -245,9 +243,9 @@ bool playPlayerIntelligence(AutoPlayer& player, const AutoPlayer::Stop& stop, Pl
         return false;
     HWND bar = getCommandBar();
     if (bar == nullptr) return false;
-    const auto index = SendMessageA(bar, TB_COMMANDTOINDEX, kIntelligenceCommand, 0);
+    const auto index = SendMessageA(bar, TB_COMMANDTOINDEX, kCmdStrIntelligence, 0);
     RECT r{};
-    if (index < 0 || SendMessageA(bar, TB_ISBUTTONENABLED, kIntelligenceCommand, 0) == 0 ||
+    if (index < 0 || SendMessageA(bar, TB_ISBUTTONENABLED, kCmdStrIntelligence, 0) == 0 ||
         SendMessageA(bar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)) == 0)
         return false;
     POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};

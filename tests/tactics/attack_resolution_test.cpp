@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@
 #include "shell/random.h"
 #include "support/battle_setup_fixture.h"
 #include "support/data_fixture.h"
+#include "support/progress_flag_text.h"
 #include "support/scripted_random.h"
 #include "tactics/tactical_result_log.h"
 
@@ -441,9 +443,9 @@ TEST_F(BaseAttackTest, ThePlanFlagsOfTheBattleBase) {
         const BYTE plan[6] = {0, 0, c.kind, c.target, 0, 0};
         setCDplan(0, plan, c.proponent);
         if (c.support)
-            setUDfGlobal(6);
+            setUDfGlobal(planSupportFlag(1));
         else
-            resetUDfGlobal(6);
+            resetUDfGlobal(planSupportFlag(1));
         checkPlanTarget();
         EXPECT_EQ(gPlanObjectiveSecured, c.secured);
         EXPECT_EQ(gPlanObjectivePending, c.pending);
@@ -911,7 +913,7 @@ TEST_F(AttackTest, AfterDeclaringWarTheAttackGoesOnOnlyWhileBothSidesAreEntered)
         EXPECT_EQ(getCDdiplo(0, 2), 3);
         EXPECT_EQ(getCDdiplo(2, 0), 3);
         EXPECT_EQ(getCDconf(2, 0), -40);
-        EXPECT_EQ(checkUDfGlobal(201), 1);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::BrokenPromise), 1);
         EXPECT_EQ(gHitsScored, targetEntered ? 1 : 0);
     }
     // A deep grudge goes to the bottom.
@@ -1020,7 +1022,7 @@ TEST_F(AttackTest, AnEventWeaponOnAnAdmiralsShipSetsHisFlag) {
     arm(22, 100, 250, 1);
     const Rolls rolls(0);
     resolveAttack(0, 1, 2, 1, flagship, 1);
-    EXPECT_EQ(checkUDfGlobal(52), 1);
+    EXPECT_EQ(checkUDfGlobal(admiralHitFlag(2)), 1);
     EXPECT_EQ(getTDendurance(1, flagship, 0), 1000);
 }
 
@@ -1032,7 +1034,8 @@ class StoryBaseTest : public AttackTest {
         std::vector<qorv::test::BaseSpec> list = qorv::test::kTinyBases;
         list[0].code = code0;
         list[0].owner = owner0;
-        list[0].buildings = {{2, 0, 8, 400, 10, 10}, {2, 6, 8, 400, 12, 10}};
+        list[0].buildings = {{2, BuildingKind::Headquarters, 8, 400, 10, 10},
+                             {2, BuildingKind::Capital, 8, 400, 12, 10}};
         list[1].code = code1;
         qorv::test::writeBytes(scratch("bases.bdt"), qorv::test::makeBaseTable(list));
         ASSERT_EQ(qorv::test::loadWith(scratch("bases.bdt"), loadBaseData), 1);
@@ -1047,19 +1050,25 @@ TEST_F(StoryBaseTest, AnEventWeaponOnACapitalOrAKeyHeadquarters) {
         BYTE owner0;
         const char* code1;
         WORD building;
-        int flag; // 0: none of 46-49 and 55
+        std::optional<ProgressFlag> flag; // none of the capitals' and the headquarters' flags
     };
+    using enum ProgressFlag;
+    constexpr std::nullopt_t none = std::nullopt;
     const Case cases[] = {
-        {"WST", 0, "GRH", 1, 46}, {"LDN", 2, "GRH", 1, 48}, {"TKY", 0, "GRH", 1, 49}, {"TKY", 0, "GRH", 0, 0},
-        {"HWI", 1, "GRH", 0, 55}, {"SFC", 1, "HWI", 0, 0},  {"SFC", 1, "NYK", 0, 55}, {"HWI", 1, "GRH", 1, 0},
+        {"WST", 0, "GRH", 1, CapitalHitWashington}, {"LDN", 2, "GRH", 1, CapitalHitLondon},
+        {"TKY", 0, "GRH", 1, CapitalHitTokyo},      {"TKY", 0, "GRH", 0, none},
+        {"HWI", 1, "GRH", 0, AmericaHqHit},         {"SFC", 1, "HWI", 0, none},
+        {"SFC", 1, "NYK", 0, AmericaHqHit},         {"HWI", 1, "GRH", 1, none},
     };
+    const ProgressFlag flags[] = {CapitalHitWashington, CapitalHitBerlin, CapitalHitLondon, CapitalHitTokyo,
+                                  AmericaHqHit};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.code0 << " / " << c.code1 << ", building " << c.building);
-        for (WORD f : {46, 47, 48, 49, 55})
+        for (ProgressFlag f : flags)
             resetUDfGlobal(f);
         bases(c.code0, c.owner0, c.code1);
         checkSpecialEventHit(10, c.building);
-        for (WORD f : {46, 47, 48, 49, 55})
+        for (ProgressFlag f : flags)
             EXPECT_EQ(checkUDfGlobal(f), f == c.flag ? 1 : 0) << f;
     }
 }
@@ -1071,9 +1080,9 @@ TEST_F(StoryBaseTest, TheAircraftRaidOnAKeyHomeBase) {
     arm(kDeckGun, 0, 0, 1);
     const Rolls rolls(99);
     resolveAttack(1, 2, 0, 10, kHeadquarters, 1);
-    EXPECT_EQ(checkUDfGlobal(96), 0);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::KeyBaseAirRaid), 0);
     resolveAttack(1, 3, 0, 10, kHeadquarters, 1);
-    EXPECT_EQ(checkUDfGlobal(96), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::KeyBaseAirRaid), 1);
 }
 
 TEST_F(StoryBaseTest, AWreckedCapitalCostsItsOwnerAQuarterOfItsPoints) {
@@ -1106,8 +1115,10 @@ TEST_F(StoryBaseTest, TheAtomicBombEndsTheAttackWithNothingApplied) {
         clearTTT();
         bases("TKN", 0, "GRH");
         setCDnoCapital(0, 0);
-        c.flag85 ? setUDfGlobal(85) : resetUDfGlobal(85);
-        c.flag83 ? setUDfGlobal(83) : resetUDfGlobal(83);
+        c.flag85 ? setUDfGlobal(ProgressFlag::AtomicBombCountry1)
+                 : resetUDfGlobal(ProgressFlag::AtomicBombCountry1);
+        c.flag83 ? setUDfGlobal(ProgressFlag::AtomicBombBarred)
+                 : resetUDfGlobal(ProgressFlag::AtomicBombBarred);
         unitRecord(unit::kStrike41)[unit_field::kMark] = c.mark;
         aircraft(1, 3, 1, unit::kStrike41);
         arm(c.type, 100, 250, 1);

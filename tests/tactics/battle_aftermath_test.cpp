@@ -151,15 +151,15 @@ TEST_F(BattleAftermathTest, GroundHoldersTakeABaseOnlyWithItsHeadquartersDown) {
 
 TEST_F(BattleAftermathTest, ASurrenderAgreedInBattleHandsOverABaseWhoseHeadquartersStand) {
     setBDnoCountry(kBase, 1);
-    setUDfGlobal(109);
+    setUDfGlobal(ProgressFlag::Surrender);
     setBattleCaptureReceiver(0);
     applyBattleResult(0);
     EXPECT_EQ(getBDnoCountry(kBase), 0);
     EXPECT_EQ(getBattleBaseCapture().changed, 1);
     EXPECT_EQ(getBDcts(kBase), 3000); // raised to 500 only when lower
     // The agreement applies to one battle only.
-    EXPECT_EQ(checkUDfGlobal(109), 0);
-    EXPECT_EQ(checkUDfGlobal(100), 0);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::Surrender), 0);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::BaseBattle), 0);
 }
 
 TEST_F(BattleAftermathTest, AnAirUnitRefusedByItsFullCarrierIsLostForThePlayerAndStaysForTheComputer) {
@@ -247,7 +247,8 @@ TEST_F(BattleAftermathTest, TheFuelTankScalesTheStockByItsEnduranceSinceTheBattl
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        rebuildBase({{2, 0, 8, 400, 10, 10}, {2, 10, 255, c.endurance, 20, 20}});
+        rebuildBase({{2, BuildingKind::Headquarters, 8, 400, 10, 10},
+                     {2, BuildingKind::FuelTank, 255, c.endurance, 20, 20}});
         setBDnoCountry(kBase, 1);
         setBDcts(kBase, c.cts);
         setUDbattleWord(c.recorded);

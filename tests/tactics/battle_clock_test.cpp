@@ -113,12 +113,12 @@ class BattleTimeTest : public BattleClockTest {
     static void startAt(BYTE dayStep, BYTE hour, BYTE minute, bool exercise) {
         setUDdayStep(dayStep);
         clockAt(hour, minute);
-        setUDfGlobal(100);
-        setUDfGlobal(138);
+        setUDfGlobal(ProgressFlag::BaseBattle);
+        setUDfGlobal(ProgressFlag::BaseBattleStart);
         if (exercise)
-            setUDfGlobal(202);
+            setUDfGlobal(ProgressFlag::Exercise);
         else
-            resetUDfGlobal(202);
+            resetUDfGlobal(ProgressFlag::Exercise);
     }
 
     // The end test with any notice acknowledged; the notices shown are added to told_.
@@ -175,8 +175,8 @@ TEST_F(BattleTimeTest, TheClockClearsTheBaseFlagsOnceAndEndsTheBattleAfterFourHo
         told_.clear();
         EXPECT_EQ(endTest(), c.ends);
         EXPECT_EQ(told_, c.ends == 1 ? kTimeOut : std::vector<std::string>{});
-        EXPECT_EQ(checkUDfGlobal(138), c.clears138 ? 0 : 1);
-        EXPECT_EQ(checkUDfGlobal(100), c.clears100 ? 0 : 1);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::BaseBattleStart), c.clears138 ? 0 : 1);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::BaseBattle), c.clears100 ? 0 : 1);
     }
 }
 
@@ -200,8 +200,8 @@ TEST_F(BattleTimeTest, ABattleRunsTwoHundredFortyTurnsByDayAndByNightButAnExerci
             tickBattleClock(&date);
             setUDdate(&date);
             if (endTest() == 1) ended = turn;
-            if (cleared138 == 0 && checkUDfGlobal(138) == 0) cleared138 = turn;
-            if (cleared100 == 0 && checkUDfGlobal(100) == 0) cleared100 = turn;
+            if (cleared138 == 0 && checkUDfGlobal(ProgressFlag::BaseBattleStart) == 0) cleared138 = turn;
+            if (cleared100 == 0 && checkUDfGlobal(ProgressFlag::BaseBattle) == 0) cleared100 = turn;
         }
         EXPECT_EQ(ended, run.endsAtTurn);
         EXPECT_EQ(told_, run.exercise ? std::vector<std::string>{} : kTimeOut);
@@ -252,9 +252,9 @@ TEST_F(BattleClockTest, AtSeaTheBattleGoesOnWhileTwoCountriesAtWarAreOnTheMap) {
 
 TEST_F(BattleClockTest, AStandingKeyBuildingOfAHostileBaseKeepsTheBattleGoing) {
     using qorv::test::BuildingSpec;
-    const BuildingSpec hq{2, 0, 8, 400, 10, 10};
-    const BuildingSpec brokenHq{2, 0, 8, 0, 10, 10};
-    const BuildingSpec airfield{2, 1, 12, 600, 20, 12};
+    const BuildingSpec hq{2, BuildingKind::Headquarters, 8, 400, 10, 10};
+    const BuildingSpec brokenHq{2, BuildingKind::Headquarters, 8, 0, 10, 10};
+    const BuildingSpec airfield{2, BuildingKind::Airfield, 12, 600, 20, 12};
     struct BaseCase {
         const char* name;
         BYTE owner;
@@ -265,10 +265,10 @@ TEST_F(BattleClockTest, AStandingKeyBuildingOfAHostileBaseKeepsTheBattleGoing) {
     const BaseCase cases[] = {
         {"enemy headquarters standing", 1, {hq, airfield}, false, 0},
         {"enemy headquarters broken", 1, {brokenHq, airfield}, false, 1},
-        {"enemy factory standing", 1, {brokenHq, {2, 9, 4, 100, 30, 14}}, false, 0},
-        {"enemy lock standing", 1, {brokenHq, {2, 12, 4, 100, 30, 14}}, false, 0},
+        {"enemy factory standing", 1, {brokenHq, {2, BuildingKind::SpecialWorks, 4, 100, 30, 14}}, false, 0},
+        {"enemy lock standing", 1, {brokenHq, {2, BuildingKind::Lock, 4, 100, 30, 14}}, false, 0},
         {"only an airfield standing", 1, {airfield}, false, 1},
-        {"a headquarters not in use", 1, {{1, 0, 8, 400, 10, 10}}, false, 1},
+        {"a headquarters not in use", 1, {{1, BuildingKind::Headquarters, 8, 400, 10, 10}}, false, 1},
         {"unowned base with a headquarters", 10, {hq}, false, 0},
         {"neutral base with a headquarters", 2, {hq}, false, 0},
         {"surrender agreed", 1, {hq}, true, 1},
@@ -280,9 +280,9 @@ TEST_F(BattleClockTest, AStandingKeyBuildingOfAHostileBaseKeepsTheBattleGoing) {
         if (c.owner == 2) relation(0, 2, 1);
         baseOf(c.owner, c.buildings);
         if (c.surrenderAgreed)
-            setUDfGlobal(109);
+            setUDfGlobal(ProgressFlag::Surrender);
         else
-            resetUDfGlobal(109);
+            resetUDfGlobal(ProgressFlag::Surrender);
         EXPECT_EQ(checkBattleEnd(), c.ends);
         relation(0, 2, 0);
     }
@@ -292,7 +292,7 @@ TEST_F(BattleClockTest, AnAllysBaseHoldsWhileACountryAtWarWithItIsThere) {
     // Country 1 is at peace with the player but at war with the base's owner, the player's ally.
     relation(0, 1, 1);
     relation(1, 2, 3);
-    baseOf(2, {{2, 2, 10, 500, 30, 14}});
+    baseOf(2, {{2, BuildingKind::Port, 10, 500, 30, 14}});
     ship(0, 1);
     ship(1, 1, 300);
     EXPECT_EQ(checkBattleEnd(), 0);
@@ -301,17 +301,17 @@ TEST_F(BattleClockTest, AnAllysBaseHoldsWhileACountryAtWarWithItIsThere) {
 }
 
 TEST_F(BattleClockTest, ThePlayersDivisionsAllAboardAtAHostileBaseKeepTheBattleGoing) {
-    baseOf(1, {{2, 0, 8, 0, 10, 10}}); // its headquarters broken
+    baseOf(1, {{2, BuildingKind::Headquarters, 8, 0, 10, 10}}); // its headquarters broken
     divisionAboard(2, 1);
     divisionAboard(4, 3);
     EXPECT_EQ(checkBattleEnd(), 0) << "the landing has not begun";
     resetTDfCarry(0, 4);
     EXPECT_EQ(checkBattleEnd(), 1) << "one division ashore";
     setTDfCarry(0, 4);
-    setUDfGlobal(109);
+    setUDfGlobal(ProgressFlag::Surrender);
     EXPECT_EQ(checkBattleEnd(), 1) << "the surrender was agreed";
-    resetUDfGlobal(109);
-    baseOf(0, {{2, 0, 8, 0, 10, 10}});
+    resetUDfGlobal(ProgressFlag::Surrender);
+    baseOf(0, {{2, BuildingKind::Headquarters, 8, 0, 10, 10}});
     EXPECT_EQ(checkBattleEnd(), 1) << "the base is the player's";
 }
 

@@ -30,6 +30,12 @@
 namespace qorv::test {
 namespace {
 
+// The scenes' flags lie from 240 (the first heavy calibre fired) to 256 (the disc's scene for the
+// player); the tables below name them by these numbers, which a saved game keeps.
+constexpr ProgressFlag sceneFlag(WORD number) {
+    return scriptFlag(number);
+}
+
 // Guns of the super-heavy calibres after the fixture's own five.
 constexpr WORD kGun460 = 5;
 constexpr WORD kGun508 = 6;
@@ -68,7 +74,7 @@ class BattleScenesTest : public TacUnitTest {
         pgetUDrecord(kDestroyer)[unit_field::kKind] = 135;
         pgetUDrecord(kDisc)[unit_field::kMark] = 35;
         for (WORD flag = 240; flag <= 256; ++flag)
-            resetUDfGlobal(flag);
+            resetUDfGlobal(sceneFlag(flag));
         resetSpecialScenes();
         seen_ = shownMessages().size();
     }
@@ -101,7 +107,7 @@ class BattleScenesTest : public TacUnitTest {
 std::vector<WORD> flagsSet() {
     std::vector<WORD> flags;
     for (WORD flag = 240; flag <= 256; ++flag)
-        if (checkUDfGlobal(flag) != 0) flags.push_back(flag);
+        if (checkUDfGlobal(sceneFlag(flag)) != 0) flags.push_back(flag);
     return flags;
 }
 
@@ -154,9 +160,9 @@ TEST_F(BattleScenesTest, OnlyTheFirstFiringsOfTheSecretWeaponsSpeak) {
     };
     for (const FiringCase& c : cases) {
         for (WORD flag = 240; flag <= 256; ++flag)
-            resetUDfGlobal(flag);
+            resetUDfGlobal(sceneFlag(flag));
         for (WORD flag : c.flagsBefore)
-            setUDfGlobal(flag);
+            setUDfGlobal(sceneFlag(flag));
         enter(0, 1, combat_unit::kShip, 1, 100, 100, 4);
         enter(1, 1, combat_unit::kShip, 1, 100, 100, 4);
         enter(2, 1, combat_unit::kShip, 1, 100, 100, 4);
@@ -348,7 +354,7 @@ TEST_F(BattleScenesTest, TheDiscAircraftIsSightedOnceAtWar) {
     checkDiscAircraftSighting();
     checkDiscAircraftSighting();
     EXPECT_EQ(takeLines(), std::vector<std::string>{line});
-    EXPECT_EQ(checkUDfGlobal(kFlagDiscSeenByPlayer), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::DiscSeenByPlayer), 1);
     EXPECT_EQ(getSceneCountry(SceneSlot::DiscSeenByPlayer), 0);
 
     // The player's disc seen by country 1's soldiers, once; country 3's is not seen after it.
@@ -362,10 +368,10 @@ TEST_F(BattleScenesTest, TheDiscAircraftIsSightedOnceAtWar) {
 TEST_F(BattleScenesTest, TheLeadersReactOnceAndOnlyAStruckCountryLearns) {
     for (WORD c = 0; c < getSDnumCountry(); ++c)
         setCDsPoint(c, 10);
-    setUDfGlobal(245); // the first gun fired and struck country 1
+    setUDfGlobal(ProgressFlag::FirstGunScene); // the first gun fired and struck country 1
     setSceneCountry(SceneSlot::FirstGun, 1);
-    setUDfGlobal(246); // the second fired but struck nothing
-    setUDfGlobal(248); // the ray struck country 2
+    setUDfGlobal(ProgressFlag::SecondGunScene); // the second fired but struck nothing
+    setUDfGlobal(ProgressFlag::RayScene);       // the ray struck country 2
     setSceneCountry(SceneSlot::Ray, 2);
     takeMessages();
     showEnemyLeaderReaction();
@@ -380,8 +386,8 @@ TEST_F(BattleScenesTest, TheLeadersReactOnceAndOnlyAStruckCountryLearns) {
     EXPECT_EQ(getCDsPoint(1), 60);
     EXPECT_TRUE(takeLines().empty());
 
-    setUDfGlobal(kFlagDiscSeenByEnemy);
-    setUDfGlobal(kFlagDiscSeenByPlayer);
+    setUDfGlobal(ProgressFlag::DiscSeenByEnemy);
+    setUDfGlobal(ProgressFlag::DiscSeenByPlayer);
     showEnemyLeaderReaction();
     const std::vector<std::string> lines = takeLines();
     ASSERT_EQ(lines.size(), 8u);

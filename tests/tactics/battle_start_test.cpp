@@ -1,4 +1,4 @@
-// The battle's music: at sea, at a capital, and at a base with or without a building of kind 2;
+// The battle's music: at sea, at a capital, and at a base with or without port facilities;
 // the tactical view's size from the ini file in the real main window, and the scale toggle.
 #include "tactics/battle_start.h"
 
@@ -37,7 +37,7 @@ TEST_F(BattleMusicTest, TrackByPlace) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.selected) << c.flag92);
-        c.flag92 ? setUDfGlobal(92) : resetUDfGlobal(92);
+        c.flag92 ? setUDfGlobal(ProgressFlag::Finale) : resetUDfGlobal(ProgressFlag::Finale);
         setUDselBase(c.selected);
         EXPECT_EQ(getTacMusicTrack(), c.track);
     }
@@ -153,7 +153,7 @@ TEST_F(TacViewScaleTest, TheScaleToggleFlipsFlag203AndKeepsTheViewCentre) {
         SCOPED_TRACE(step.scale);
         toggleTacViewScale(nullptr);
         EXPECT_EQ(getViewScale(), step.scale);
-        EXPECT_EQ(checkUDfGlobal(203) != 0, step.flag203);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::LargeScale) != 0, step.flag203);
         BYTE at[2] = {};
         getViewOrigin(at);
         EXPECT_EQ((std::vector<int>{at[0], at[1]}), step.origin);

@@ -292,7 +292,7 @@ TEST_F(DelegatedBattleTest, TheSinkingReportNamesTheLastAttackOfAShipTest) {
     reportSinkings(nullptr);
     EXPECT_TRUE(takeNotices().empty()) << "no ship test";
 
-    setUDfGlobal(200);
+    setUDfGlobal(ProgressFlag::ShipTest);
     clearTacResultLog();
     reportSinkings(nullptr);
     EXPECT_TRUE(takeNotices().empty()) << "no attack kept";
@@ -324,7 +324,7 @@ TEST_F(DelegatedBattleTest, TheSinkingReportNamesTheLastAttackOfAShipTest) {
         EXPECT_EQ(takeNotices(), expected);
         EXPECT_TRUE(qorv::test::reportedErrors().empty());
     }
-    resetUDfGlobal(200);
+    resetUDfGlobal(ProgressFlag::ShipTest);
 }
 
 // The delegated-battle save's day-battle phase with fixed draws: the scan settles the British attack
@@ -360,7 +360,7 @@ class DelegatedBattleSaveTest : public ::testing::Test {
             << int{getBDnoCountry(base)} << " buildings";
         for (WORD b = 0; b < kBuildingsPerBase; ++b)
             if (checkBdDenter(base, b) != 0)
-                out << ' ' << int{getBdDkind(base, b)} << ':' << getBdDendurance(base, b);
+                out << ' ' << int{kindByte(getBdDkind(base, b))} << ':' << getBdDendurance(base, b);
         out << "; troops";
         for (WORD i = 0; i < getTTTtroopCount(); ++i) {
             WORD c = 0;
@@ -393,19 +393,20 @@ TEST_F(DelegatedBattleSaveTest, TheDaysTwoBattlesWithoutThePlayerEndAsRecorded) 
     ASSERT_EQ(loadAllData(save.c_str()), 1);
     setEnemyFightMode(0);
     const BattleFinderCalls calls = {
-        setupTacticalBattle,
-        [] {
-            showBattleNotice();
-            gOutcomes.push_back(outcome());
-        },
-        [](DWORD, WORD) { return 0; },
-        [](HWND, WORD, const WORD*) {},
-        [] {},
-        [](HWND, WORD) {},
-        [](int) {},
-        getBattleBaseCapture,
-        [](BYTE, BYTE) { return 0; },
-        [] {},
+        .setupTacticalBattle = setupTacticalBattle,
+        .showBattleNotice =
+            [] {
+                showBattleNotice();
+                gOutcomes.push_back(outcome());
+            },
+        .showBattleChoice = [](DWORD, WORD) { return 0; },
+        .showBattleOccurredReport = [](HWND, WORD, const WORD*) {},
+        .reportAdmiralFate = [] {},
+        .showBattleResultReport = [](HWND, WORD) {},
+        .runEventsByTrigger = [](EventTrigger) {},
+        .getBattleBaseCapture = getBattleBaseCapture,
+        .judgeCountryFall = [](BYTE, BYTE) { return 0; },
+        .judgeGameEnd = [] {},
     };
     setBattleFinderCallsForTest(&calls);
     setRandomSeed(19420101);

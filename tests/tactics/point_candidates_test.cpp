@@ -37,7 +37,7 @@ TEST_F(MapPointUnitsTest, AScreenPointListsSixCodesAndCountsThemAll) {
 // clicked cell comes last as country 10.
 TEST_F(MapPointUnitsTest, TheCandidatesAreTheVisibleTroopsNearAndTheBuildingOnTheCell) {
     baseBattle(0);
-    const WORD hq = searchBdDkind(0, 0);
+    const WORD hq = searchBdDkind(0, BuildingKind::Headquarters);
     BYTE cell[2] = {0, 0};
     getBdDposition(0, hq, cell);
     const WORD x = static_cast<WORD>(cell[0] * 8 + 4), y = static_cast<WORD>(cell[1] * 8 + 4);

@@ -23,6 +23,7 @@
 #include "shell/data_files.h"
 #include "shell/notices.h"
 #include "shell/random.h"
+#include "strategy/command_bar.h"
 #include "strategy/main_mode.h"
 #include "support/main_window_fixture.h"
 #include "support/test_env.h"

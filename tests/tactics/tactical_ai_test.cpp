@@ -91,12 +91,12 @@ TEST_F(TacAITest, UnitsInPortDuringABaseBattleGetNoOrders) {
     carrierWithFighter(1, 0);
     setTDstayPort(1, 1);
     setTDstayPort(1, 2);
-    setUDfGlobal(100);
+    setUDfGlobal(ProgressFlag::BaseBattle);
     ScriptedRandom draws({});
     runTacAI(1);
     EXPECT_TRUE(draws.asked().empty());
     EXPECT_EQ(checkTDfTakeoff(1, 2), 0);
-    resetUDfGlobal(100);
+    resetUDfGlobal(ProgressFlag::BaseBattle);
 }
 
 TEST_F(TacAITest, StrikeWeightsFavourTheFirstTargets) {
@@ -225,8 +225,8 @@ TEST_F(TacAITest, TheWaitModeAssaultsOnlyAfter1130) {
         SCOPED_TRACE(testing::Message() << int{c.hour} << ":" << int{c.minute});
         setUDselBase(1);
         setBDnoCountry(0, 0);
-        setUDfGlobal(150);
-        resetUDfGlobal(151);
+        setUDfGlobal(ProgressFlag::AssaultWait);
+        resetUDfGlobal(ProgressFlag::Assault);
         GameDate now{};
         getUDdate(&now);
         now.hour = c.hour;
@@ -234,11 +234,11 @@ TEST_F(TacAITest, TheWaitModeAssaultsOnlyAfter1130) {
         setUDdate(&now);
         RangeHook hook(c.hook);
         orderTacGroundAttack(1);
-        EXPECT_EQ(checkUDfGlobal(151) != 0, c.assault);
-        EXPECT_EQ(checkUDfGlobal(150) == 0, c.assault);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::Assault) != 0, c.assault);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::AssaultWait) == 0, c.assault);
     }
-    resetUDfGlobal(150);
-    resetUDfGlobal(151);
+    resetUDfGlobal(ProgressFlag::AssaultWait);
+    resetUDfGlobal(ProgressFlag::Assault);
 }
 
 TEST_F(TacAITest, AFleetWeakerThanEveryThreatRetreatsAndAtSeaTurnsAway) {

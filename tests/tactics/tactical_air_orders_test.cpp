@@ -55,9 +55,9 @@ class TacAirOrdersTest : public TacAITest {
         ASSERT_EQ(setTTTtroop(country, troop), 1);
         bsetTDstatus2(country, troop, 0x0A);
     }
-    // The battle at base 0 (the player's, kinds 0, 1, 2, 7, 4 at cells (10, 10) to (50, 18)),
-    // with building 4's kind changed to the given one.
-    void baseBattleWithBuilding4Of(BYTE kind) {
+    // The battle at base 0 (the player's: headquarters, airfield, port, factory and radar at cells
+    // (10, 10) to (50, 18)), with building 4's kind changed to the given one.
+    void baseBattleWithBuilding4Of(BuildingKind kind) {
         auto bases = qorv::test::kTinyBases;
         bases[0].buildings[4].kind = kind;
         qorv::test::writeBytes(scratch("kinds.bdt"), qorv::test::makeBaseTable(bases));
@@ -66,9 +66,10 @@ class TacAirOrdersTest : public TacAITest {
     }
 };
 
-// In special strike mode (flag 238 set, 260 clear) only buildings of kinds 6-8 are listed, and the
-// special bomber takes one of them whatever the weighted draw picked; other strikers and the
-// bomber outside the mode keep the pick. Base 0's only such building is building 3 (kind 7).
+// In special strike mode (flag 238 set, 260 clear) only capitals and factories are listed (not
+// the special works), and the special bomber takes one of them whatever the weighted draw picked;
+// other strikers and the bomber outside the mode keep the pick. Base 0's only such building is
+// building 3, a factory.
 TEST_F(TacAirOrdersTest, InSpecialStrikeModeTheSpecialBomberTakesAListedBuilding) {
     struct Case {
         bool flag238, flag260;
@@ -90,8 +91,10 @@ TEST_F(TacAirOrdersTest, InSpecialStrikeModeTheSpecialBomberTakesAListedBuilding
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.flag238 << c.flag260 << " type " << c.type);
         baseBattle(0);
-        c.flag238 ? setUDfGlobal(238) : resetUDfGlobal(238);
-        c.flag260 ? setUDfGlobal(260) : resetUDfGlobal(260);
+        c.flag238 ? setUDfGlobal(ProgressFlag::RaidBombersBased)
+                  : resetUDfGlobal(ProgressFlag::RaidBombersBased);
+        c.flag260 ? setUDfGlobal(ProgressFlag::CapitalTargeted)
+                  : resetUDfGlobal(ProgressFlag::CapitalTargeted);
         enter(0, 5, unit::kShip, 1, 300, 300, 4);
         notEntered(1, 20, c.type);
         const std::array<TacAIUnit, 1> units = {{{kTacClassStrike, 20}}};
@@ -112,19 +115,20 @@ TEST_F(TacAirOrdersTest, InSpecialStrikeModeTheSpecialBomberTakesAListedBuilding
         EXPECT_EQ(getTDtTroop(1, 20), c.targetTroop);
         EXPECT_TRUE(newOrder(1, 20));
         EXPECT_EQ(getTDkGunHead(1, 20, 0), 2) << "the bomb (or torpedo) of slot 2 is loaded";
-        EXPECT_EQ(checkUDfGlobal(260) != 0, c.flag260) << "no kind-6 building to end the mode";
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::CapitalTargeted) != 0, c.flag260)
+            << "no capital building to end the mode";
         clearTTT();
     }
-    resetUDfGlobal(238);
+    resetUDfGlobal(ProgressFlag::RaidBombersBased);
 }
 
-// Listing a kind-6 building ends the mode for later runs; the run that lists it stays in the mode.
+// Listing a capital building ends the mode for later runs; the run that lists it stays in the mode.
 TEST_F(TacAirOrdersTest, AKind6BuildingEndsSpecialStrikeModeAfterItsRun) {
     SpecialBomberName bomber;
     TenCountries countries;
-    baseBattleWithBuilding4Of(6);
-    setUDfGlobal(238);
-    resetUDfGlobal(260);
+    baseBattleWithBuilding4Of(BuildingKind::Capital);
+    setUDfGlobal(ProgressFlag::RaidBombersBased);
+    resetUDfGlobal(ProgressFlag::CapitalTargeted);
     const std::array<TacAITarget, 1> targets = {{{0, 0, 5, 1000}}};
     setTacAITargets(targets);
     enter(0, 5, unit::kShip, 1, 300, 300, 4);
@@ -140,7 +144,7 @@ TEST_F(TacAirOrdersTest, AKind6BuildingEndsSpecialStrikeModeAfterItsRun) {
         EXPECT_EQ(draws.asked()[0], std::make_pair(0, 2));
         EXPECT_EQ(draws.asked()[6], std::make_pair(0, 2)) << "the second bomber still in the mode";
     }
-    EXPECT_EQ(checkUDfGlobal(260), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::CapitalTargeted), 1);
     for (WORD t : {20, 21}) {
         EXPECT_EQ(getTDtCountry(1, t), 11);
         EXPECT_EQ(getTDtTroop(1, t), 5);
@@ -157,8 +161,8 @@ TEST_F(TacAirOrdersTest, AKind6BuildingEndsSpecialStrikeModeAfterItsRun) {
     }
     EXPECT_EQ(getTDtCountry(1, 22), 1);
     EXPECT_EQ(getTDtTroop(1, 22), 6);
-    resetUDfGlobal(238);
-    resetUDfGlobal(260);
+    resetUDfGlobal(ProgressFlag::RaidBombersBased);
+    resetUDfGlobal(ProgressFlag::CapitalTargeted);
 }
 
 // The escort is the class-3 unit nearest to the escorted one, measured from each candidate (its

@@ -35,6 +35,7 @@
 #include "shell/data_files.h"
 #include "shell/notices.h"
 #include "shell/settings.h"
+#include "strategy/command_bar.h"
 #include "strategy/main_mode.h"
 #include "strategy/map_geometry.h"
 #include "support/battle_setup_fixture.h"

@@ -79,10 +79,10 @@ TEST_F(TacResultLogTest, ViewFollowsTheNewestThreeAndTheRingWraps) {
 }
 
 TEST_F(TacResultLogTest, ShipTestBattleKeepsItsLastRecord) {
-    setUDfGlobal(200);
+    setUDfGlobal(ProgressFlag::ShipTest);
     addBuildingHit(1);
     addBuildingHit(9);
-    resetUDfGlobal(200);
+    resetUDfGlobal(ProgressFlag::ShipTest);
     addBuildingHit(3);
     BYTE kept[kTacResultRecordSize];
     ASSERT_EQ(getTacResultLast(kept), 1u);

@@ -32,6 +32,7 @@
 #include "platform/win/window.h"
 #include "shell/data_files.h"
 #include "shell/notices.h"
+#include "strategy/command_bar.h"
 #include "strategy/main_mode.h"
 #include "strategy/unit_notices.h"
 #include "support/battle_setup_fixture.h"
@@ -456,10 +457,10 @@ TEST_F(TroopAttackTest, ATroopInPortOrHoldingFireChoosesNothing) {
     EXPECT_EQ(targetOf(0, kShooter).first, -1) << "operation 2";
     setTDfOperation(0, kShooter, 0);
     setTDstayPort(0, kShooter);
-    setUDfGlobal(100);
+    setUDfGlobal(ProgressFlag::BaseBattle);
     runTroopAttack(0, kShooter);
     EXPECT_EQ(targetOf(0, kShooter).first, -1) << "in port under flag 100";
-    resetUDfGlobal(100);
+    resetUDfGlobal(ProgressFlag::BaseBattle);
     runTroopAttack(0, kShooter);
     EXPECT_EQ(targetOf(0, kShooter), std::make_pair(1, int{kTarget})) << "in port without it";
 }
@@ -962,7 +963,7 @@ TEST_F(BattleSaveFireTest, TheFirstAttackRowFiresAndTheBaseAnswersEveryThirdMinu
     const WORD base = static_cast<WORD>(getUDselBase() - 1);
     for (WORD b = 0; b < kBuildingsPerBase; ++b)
         if (checkBdDenter(base, b) == 1) setBdDendurance(base, b, getBdDmaxEndu(base, b));
-    const WORD headquarters = searchBdDkind(base, 0);
+    const WORD headquarters = searchBdDkind(base, BuildingKind::Headquarters);
     ASSERT_LT(headquarters, kBuildingsPerBase);
     BYTE gun[2] = {0, 0};
     getBdDposition(base, headquarters, gun);

@@ -135,9 +135,9 @@ TEST_F(BaseMapsTest, EveryBaseOfEveryScenarioPlacesAllItsBuildingsOnAMapThatFits
         for (WORD b = 0; b < getSDnumBase(); ++b) {
             const world::Base& base = world_.bases[b];
             SCOPED_TRACE(base.code);
-            EXPECT_EQ(getBdDkind(b, 0), 0);
-            EXPECT_EQ(getBdDkind(b, 1), 1);
-            EXPECT_TRUE(checkBdDenter(b, 2) == 0 || getBdDkind(b, 2) == 2);
+            EXPECT_EQ(getBdDkind(b, 0), BuildingKind::Headquarters);
+            EXPECT_EQ(getBdDkind(b, 1), BuildingKind::Airfield);
+            EXPECT_TRUE(checkBdDenter(b, 2) == 0 || getBdDkind(b, 2) == BuildingKind::Port);
             loadTacMap(getBDnoMap(b));
             ASSERT_EQ(checkMCmapLoaded(), 1);
             ASSERT_TRUE(qorv::test::reportedErrors().empty()) << qorv::test::reportedErrors()[0];
@@ -149,7 +149,7 @@ TEST_F(BaseMapsTest, EveryBaseOfEveryScenarioPlacesAllItsBuildingsOnAMapThatFits
             std::array<bool, 8> entered{};
             for (WORD k = 0; k < 8; ++k) {
                 entered[k] = checkBdDenter(b, k) != 0;
-                EXPECT_NE(getBdDkind(b, k) == 5 && entered[k], true) << "a city building";
+                EXPECT_NE(getBdDkind(b, k) == BuildingKind::City && entered[k], true) << "a city building";
             }
             placeBdD(b);
             for (int c = 0; c < kSide * kSide; ++c)

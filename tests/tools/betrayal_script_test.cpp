@@ -39,7 +39,7 @@ std::string prepareSave(const fs::path& from, const fs::path& dst) {
         problem = "Germany is not the player's ally in the battle test save";
     } else {
         setUDcoopRequest(0, static_cast<BYTE>(kGermany), 0);
-        setUDfGlobal(kFlagBrokenPromise);
+        setUDfGlobal(ProgressFlag::BrokenPromise);
         if (saveAllData(slot.c_str()) != 1) problem = slot + ": not saved";
     }
     exitModules();

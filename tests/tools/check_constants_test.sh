@@ -3,7 +3,8 @@
 # with one value in two files fails naming both, whether the value is written alike or not (another
 # base, a colour macro, another constant's name) and whether it is a scalar or an array; an
 # allow-list line lets it stand, and one without its reason or whose name is defined twice nowhere
-# fails.
+# fails; a code of the two enum families declared again outside its home fails, and so does a
+# building kind or a command id of the bar under a second name.
 # Usage: check_constants_test.sh <repo root>
 set -uo pipefail
 check="$1/tools/check-constants.sh"
@@ -98,6 +99,67 @@ expect fail "kNavy=PALETTERGB(0,0,128) is defined in 3 files:
 pages=$(tree pages 'command/a.cpp=constexpr int kRows = 8;' 'command/a.cpp=constexpr int kPage = kRows;' \
     'nations/b.cpp=constexpr int kRows = 9;' 'nations/b.cpp=constexpr int kPage = kRows;')
 expect pass "" "one name for two files' own constants" "$pages" /dev/null
+
+# The progress flags and the event triggers are a scoped enum each with one home: outside it a
+# number cast to one, a second name for one and an integer constant named for one fail; the homes,
+# a list of flags, a table whose rows hold flags and a national flag's picture size pass.
+enums=(
+    'data/progress_flags.h=enum class ProgressFlag : WORD { DiplomacyUsedToday = 104 };'
+    'data/progress_flags.h=constexpr ProgressFlag scriptFlag(WORD n) { return static_cast<ProgressFlag>(n); }'
+    'strategy/story_calls.h=enum class EventTrigger : BYTE { Diplomacy = 1 };'
+)
+homes=$(tree homes "${enums[@]}" 'nations/menu.cpp=constexpr ProgressFlag kDaily[] = {ProgressFlag::DiplomacyUsedToday};' \
+    'nations/menu.cpp=struct Row { ProgressFlag flag; int n; };' \
+    'nations/menu.cpp=constexpr Row kRows[] = {{ProgressFlag::DiplomacyUsedToday, 1}};' \
+    'nations/menu.cpp=constexpr int kFlagSide = 16;' 'nations/menu.cpp=constexpr BYTE kTransportFlag = 0x08;' \
+    'nations/menu.cpp=void act(ProgressFlag) { setUDfGlobal(ProgressFlag::DiplomacyUsedToday); } // not (ProgressFlag)1' \
+    'nations/menu.cpp=void run() { runEventsByTrigger(EventTrigger::Diplomacy); }')
+expect pass "" "the families' homes, a list and a table of flags" "$homes" /dev/null
+while IFS='|' read -r line want; do
+    row=$((${row:-0} + 1))
+    bad=$(tree "family$row" "${enums[@]}" "game/map.cpp=$line")
+    expect fail "$bad/game/map.cpp:1: $want" "$line" "$bad" /dev/null
+done <<'ROWS'
+constexpr WORD kFlagUsedToday = 104;|kFlagUsedToday declares a ProgressFlag by its number outside
+static constexpr WORD kPortHoldFlag = 100;|kPortHoldFlag declares a ProgressFlag by its number
+constexpr WORD kIntelligenceFlags[] = {152, 153};|kIntelligenceFlags declares a ProgressFlag
+constexpr ProgressFlag kUsedToday = ProgressFlag::DiplomacyUsedToday;|kUsedToday is a second name for a ProgressFlag
+constexpr auto kUsedToday = ProgressFlag::DiplomacyUsedToday;|kUsedToday is a second name for a ProgressFlag
+void f() { setUDfGlobal(static_cast<ProgressFlag>(104)); }|a number made a ProgressFlag outside
+void f() { setUDfGlobal(ProgressFlag{104}); }|a number made a ProgressFlag outside
+void f() { setUDfGlobal((ProgressFlag)104); }|a number made a ProgressFlag outside
+constexpr int kJoiningTrigger = 1;|kJoiningTrigger declares an EventTrigger by its number outside
+void f() { runEventsByTrigger(static_cast<EventTrigger>(2)); }|a number made an EventTrigger outside
+ROWS
+
+# The building kinds and the command bar's ids have one home each; another name for one of them
+# fails, whether it is a number under a name that says what it is or the home's own name or enum.
+kind_homes=(data/base_table.h='enum class BuildingKind : BYTE {' 'data/base_table.h=    Headquarters = 0,'
+    'data/base_table.h=    Airfield = 1,' 'data/base_table.h=    Port = 2, // seaplanes berth here'
+    'data/base_table.h=    SpecialWorks = 9,' 'data/base_table.h=    Count = 13,' 'data/base_table.h=    None = Count,'
+    'data/base_table.h=};' 'data/base_table.h=inline constexpr WORD kAirfieldSlot = kindByte(BuildingKind::Airfield);'
+    'strategy/command_bar.h=inline constexpr WORD kCmdTacResume = 114;'
+    'strategy/command_bar.h=inline constexpr WORD kCmdStrDeploy = 119;')
+while IFS='|' read -r line want text; do
+    case=$((${case:-0} + 1))
+    aliases=$(tree "aliases$case" "${kind_homes[@]}" "command/orders.cpp=$line")
+    expect "$want" "$text" "$line beside the homes" "$aliases" /dev/null
+done <<'ROWS'
+constexpr BYTE kAirfieldKind = 2;|fail|kAirfieldKind=2 is a building kind under a second name:
+constexpr WORD kPortBuilding = 2;|fail|kPortBuilding=2 is a building kind under a second name
+constexpr BYTE kBdWorks9 = 0x09;|fail|kBdWorks9=0x09 is a building kind under a second name
+constexpr BuildingKind kHarbour = BuildingKind::Port;|fail|kHarbour=BuildingKind::Port is a building kind
+constexpr BYTE kPortKind = kindByte(BuildingKind::Port);|fail|is a building kind under a second name
+constexpr int kResume = 114;|fail|kResume=114 is kCmdTacResume of the command bar under a second name
+constexpr int kProductionCommand = 119;|fail|is kCmdStrDeploy of the command bar
+constexpr WORD kDeploy = kCmdStrDeploy;|fail|is kCmdStrDeploy of the command bar
+constexpr int kSpritePort = 1;|pass|
+constexpr BYTE kNoPort = 2;|pass|
+constexpr int kBuildingCount = 9;|pass|
+constexpr BYTE kAirfieldKind = 20;|pass|
+constexpr WORD kResumeRow = 119;|pass|
+constexpr int kMessageTemplate = 114;|pass|
+ROWS
 
 # The game's own tree passes with the project's list.
 expect pass "" "the game's sources" "$1/Src" "$1/tools/constants-allow.txt"

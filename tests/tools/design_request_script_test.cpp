@@ -156,7 +156,7 @@ TEST(DesignRequestScript, TheRequestTakenUpLeadsToADesignThatEarnsTheReward) {
     const BYTE* name = pgetUDsName(kFirstUserType);
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(cp932ToUtf8(reinterpret_cast<const char*>(name)), "ザクセン級");
-    EXPECT_EQ(checkUDfGlobal(kFlagRequestsEnded), 0);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::RequestsEnded), 0);
     exitModules();
 }
 

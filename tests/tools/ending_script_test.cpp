@@ -208,8 +208,8 @@ TEST(EndingScript, TheCapitalLostShowsTheRestartCardAndTheGameGoesOnInTheNextEra
     readInstallPaths();
     ASSERT_EQ(initModules(), 1);
     ASSERT_EQ(loadAllData((dir / "dst/USER02.KTQ").string().c_str()), 1);
-    EXPECT_EQ(checkUDfGlobal(89), 1);
-    EXPECT_EQ(checkUDfGlobal(90), 0);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::FirstRestart), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::SecondRestart), 0);
     GameDate date{};
     getUDdate(&date);
     EXPECT_EQ(date.year, 16);

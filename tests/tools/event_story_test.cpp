@@ -77,7 +77,8 @@ void walk(Story& s) {
                 break;
             case 12:
                 s.flagsTested.insert(o[0] | o[1] << 8);
-                if (trigger == kTriggerMonthly) s.monthlyFlagsTested.insert(o[0] | o[1] << 8);
+                if (trigger == static_cast<BYTE>(EventTrigger::Monthly))
+                    s.monthlyFlagsTested.insert(o[0] | o[1] << 8);
                 break;
             case 13:
             case 26:
@@ -256,8 +257,8 @@ TEST_F(EventStoryTest, TheStoryUsesEveryTriggerAndInstructionAndSetsTheFlagsTheR
         flags.insert(s.flagsSet.begin(), s.flagsSet.end());
         for (int f = 67; f <= 81; ++f)
             EXPECT_TRUE(s.monthlyFlagsTested.count(f)) << "monthly flag " << f << " goes unanswered";
-        EXPECT_TRUE(s.triggers.count(kTriggerDayStart));
-        EXPECT_TRUE(s.triggers.count(kTriggerMonthly));
+        EXPECT_TRUE(s.triggers.count(static_cast<BYTE>(EventTrigger::DayStart)));
+        EXPECT_TRUE(s.triggers.count(static_cast<BYTE>(EventTrigger::Monthly)));
     }
     for (int t = 0; t < kEventTriggerTypes; ++t)
         EXPECT_TRUE(triggers.count(t)) << "trigger " << t;

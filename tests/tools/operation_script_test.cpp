@@ -107,7 +107,7 @@ std::string prepareEvening(const fs::path& dst, bool withoutVertra) {
         setUDdate(&evening);
         setUDmode(0);
         setUDdayStep(3);
-        if (withoutVertra) setUDfGlobal(98);
+        if (withoutVertra) setUDfGlobal(ProgressFlag::CommanderDPromoted);
         if (saveAllData(slot.c_str()) != 1) problem = slot + ": not saved";
     }
     exitModules();

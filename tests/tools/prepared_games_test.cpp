@@ -145,8 +145,15 @@ WORD slipsOfPhase(BYTE phase) {
 // story speak (the realm grown large by June 1942, say). Questions take their yes; no design
 // request is taken.
 constexpr EventScriptCalls kQuietStory = {
-    [](int) {},          [](int, int) {},        [](int, int) {}, [](int) { return 1; }, [](int) {}, [] {},
-    updateOperationPlan, [](HWND) { return 1; }, [] {},
+    .showEventMessage = [](int) {},
+    .showEventPortrait = [](int, int) {},
+    .showEventTitled = [](int, int) {},
+    .askQuestion = [](int) { return 1; },
+    .openEventPicture = [](int) {},
+    .closeEventPicture = [] {},
+    .updateOperationPlan = updateOperationPlan,
+    .startDesignRequestEvent = [](HWND) { return 1; },
+    .enterDesignMode = [] {},
 };
 
 // The real main window over the build's data tree, with the game's tables allocated.
@@ -448,7 +455,7 @@ TEST_F(PreparedGamesTest, TheBattleTestSaveIsAFleetAgainstAGarrisonedBase) {
     ASSERT_LT(owner, kNoOwner);
     EXPECT_NE(owner, 0);
     EXPECT_EQ(getCDdiplo(0, owner), 3);
-    for (const BYTE kind : {kBuildingHeadquarters, kBuildingBattery}) {
+    for (const BuildingKind kind : {BuildingKind::Headquarters, BuildingKind::Battery}) {
         const WORD b = searchBdDkind(base, kind);
         ASSERT_LT(b, kBuildingsPerBase) << int(kind);
         EXPECT_EQ(getBdDmaxEndu(base, b), kMaxBuildingEndurance) << int(kind);
@@ -509,7 +516,7 @@ TEST_F(PreparedGamesTest, EveryExerciseSaveHoldsItsBattleSetUp) {
         ASSERT_LT(from, getSDnumBase());
         ASSERT_LT(target, getSDnumBase());
         EXPECT_EQ(getUDselBase(), exercise.atSea ? 0 : target + 1);
-        EXPECT_EQ(checkUDfGlobal(kFlagBaseBattle) != 0, exercise.portHoldsFire);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::BaseBattle) != 0, exercise.portHoldsFire);
         const BYTE attacker = getBDnoCountry(from);
         const BYTE defender = getBDnoCountry(target);
         ASSERT_NE(attacker, defender);
@@ -576,7 +583,7 @@ TEST_F(PreparedGamesTest, TheBattleInterfaceSaveIsAFleetAndTwoAirGroupsAgainstAn
     EXPECT_NE(owner, 0);
     EXPECT_EQ(getCDdiplo(0, owner), 3);
     EXPECT_GT(getBDnoMap(base), 0);
-    EXPECT_LT(searchBdDkind(base, 0), 8) << "its headquarters";
+    EXPECT_LT(searchBdDkind(base, BuildingKind::Headquarters), kNoBuilding) << "its headquarters";
     std::vector<WORD> keys(5790);
     EXPECT_GT(getTDlistAirKind0AtBase(owner, base, keys) + getTDlistAirKind1AtBase(owner, base, keys), 0);
     EXPECT_GT(getFDCpDlistAtPlace(owner, base, keys), 0) << "a fleet in port";

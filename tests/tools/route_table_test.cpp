@@ -196,7 +196,7 @@ class RouteTableTest : public ::testing::TestWithParam<const char*> {
 
     void SetUp() override {
         world_ = &worlds_[GetParam()];
-        if (world_->bases.empty()) QORV_MISSING("no content/world/bases.tsv yet");
+        if (world_->bases.empty()) QORV_MISSING("no bases in content/world/bases.tsv");
         ASSERT_TRUE(world_->made);
         // Read back as the game reads them at a new game: the movement map and the route table
         // that goes with it, by the bare file name from the data folder.

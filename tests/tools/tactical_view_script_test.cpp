@@ -1,7 +1,7 @@
 // The game executable run headless with a script over the battle test save, looking at the
 // tactical view: the map at its first scale, after the first turn's moves, during a shot's flight
 // under the detailed fight setting, under a damage report, after an Alt-drag and at the other
-// scale (command 107). The game runs once in a process; each test reads the shots it needs and
+// scale (kCmdTacScale). The game runs once in a process; each test reads the shots it needs and
 // checks what they must show.
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ std::uint32_t pixel(const ArgbPicture& p, int x, int y) {
 
 // The loaded battle keeps the main window where the opening screen put it: its client area of
 // 624 × 364 starts at (128, 147) of the desktop, the map at (0, 28) of it, 19 × 10 cells of 32
-// pixels at the first scale. The bar's 視野 button (command 107) stands at (148, 161), its 再開
+// pixels at the first scale. The bar's 視野 button (kCmdTacScale) stands at (148, 161), its 再開
 // button at (398, 161), where the 中断 button takes its place while the battle runs.
 constexpr int kClientLeft = qorv::test::kGameClientLeft;
 constexpr int kClientTop = qorv::test::kGameClientTop;

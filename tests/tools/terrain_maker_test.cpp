@@ -78,7 +78,7 @@ TEST(TerrainDesign, EachSetHasItsPlainGroundAndBuildingCellsWhereTheBuildingTabl
             if (it != buildings.end()) {
                 EXPECT_EQ(lookOf(design[code]), it->second) << code;
             } else {
-                EXPECT_LT(tables::terrainLookBuildingKind(design[code].look), 0)
+                EXPECT_EQ(tables::terrainLookBuildingKind(design[code].look), BuildingKind::None)
                     << code << " " << lookOf(design[code]);
             }
         }
@@ -126,7 +126,7 @@ TEST(TerrainDesign, CoverIsTheGamesTableAndTheLookFollowsIt) {
         for (int code = 0; code < 80; ++code) {
             const auto& c = design[code];
             EXPECT_EQ(c.cover, getTerrainCover(static_cast<WORD>(set), static_cast<BYTE>(code))) << code;
-            if (tables::terrainLookBuildingKind(c.look) < 0) {
+            if (tables::terrainLookBuildingKind(c.look) == BuildingKind::None) {
                 EXPECT_TRUE(looksOfCover.at(c.cover).count(lookOf(c)))
                     << code << " " << lookOf(c) << " " << c.cover;
             }

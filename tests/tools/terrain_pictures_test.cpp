@@ -103,7 +103,8 @@ TEST_F(TerrainPicturesTest, EachSetHasItsTilesByDayDarkerAtNightAndGreyerInBadWe
         const Picture& sheet = sheets[static_cast<std::size_t>(s)];
         const auto plain = tileOf(sheet, getPlainGroundCode(static_cast<WORD>(s)));
         for (int code = 48; code < 64; ++code) {
-            if (getBuildingKindOfCode(static_cast<WORD>(s), static_cast<BYTE>(code)) == 13) continue;
+            if (getBuildingKindOfCode(static_cast<WORD>(s), static_cast<BYTE>(code)) == BuildingKind::None)
+                continue;
             EXPECT_NE(tileOf(sheet, code), plain) << code;
         }
         // The small and overview tiles of deep sea are blue like the large one.

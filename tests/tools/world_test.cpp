@@ -62,8 +62,8 @@ std::string field(const BYTE* p, std::size_t width) {
     return std::string(reinterpret_cast<const char*>(p), n);
 }
 
-bool hasBuildingKind(WORD base, BYTE kind) {
-    return searchBdDkind(base, kind) != 8;
+bool hasBuildingKind(WORD base, BuildingKind kind) {
+    return searchBdDkind(base, kind) != kNoBuilding;
 }
 
 // The world's data made once into a scratch tree; the tables read from the sources beside it.
@@ -208,18 +208,18 @@ TEST_F(WorldContentTest, TheBasesTheRulesSingleOutHaveWhatTheRulesLookFor) {
     loadScenario("scen001.scn");
     // Capitals whose fall a special weapon marks stand as capitals.
     for (const char* code : {"TKY", "WST", "LDN", "BRN"})
-        EXPECT_TRUE(hasBuildingKind(static_cast<WORD>(findBase(code)), 6)) << code;
+        EXPECT_TRUE(hasBuildingKind(static_cast<WORD>(findBase(code)), BuildingKind::Capital)) << code;
     // The canal's locks, and the research works whose destruction the rules follow.
-    EXPECT_TRUE(hasBuildingKind(static_cast<WORD>(findBase("PNM")), 12));
+    EXPECT_TRUE(hasBuildingKind(static_cast<WORD>(findBase("PNM")), BuildingKind::Lock));
     for (const char* code : {"LAM", "NBG", "AHG"})
-        EXPECT_TRUE(hasBuildingKind(static_cast<WORD>(findBase(code)), 9)) << code;
+        EXPECT_TRUE(hasBuildingKind(static_cast<WORD>(findBase(code)), BuildingKind::SpecialWorks)) << code;
     // The work in the desert is secret until the story uncovers it; the island pens take
     // submarines only and hide them.
     EXPECT_EQ(checkBDscecret(static_cast<WORD>(findBase("LAM"))), 1);
     EXPECT_EQ(checkBDscecret(static_cast<WORD>(findBase("KPT"))), 1);
     // The bombers' base is owned by a friend of country 1 and has an airfield.
     const WORD ksh = static_cast<WORD>(findBase("KSH"));
-    EXPECT_TRUE(hasBuildingKind(ksh, 1));
+    EXPECT_TRUE(hasBuildingKind(ksh, BuildingKind::Airfield));
     EXPECT_EQ(getCDdiplo(getBDnoCountry(ksh), 1), 0);
     // The passage bases stand at their canals: Suez by the first blocks, Panama by the second.
     WORD pos[2];
@@ -258,24 +258,25 @@ TEST_F(WorldContentTest, EveryBaseHasHeadquartersAirfieldAndPortFirstAndOnlyBuil
             const world::Base& source = world_.bases[b];
             SCOPED_TRACE(source.code);
             EXPECT_EQ(checkBdDenter(b, 0), 1);
-            EXPECT_EQ(getBdDkind(b, 0), 0);
+            EXPECT_EQ(getBdDkind(b, 0), BuildingKind::Headquarters);
             EXPECT_EQ(checkBdDenter(b, 1), 1);
-            EXPECT_EQ(getBdDkind(b, 1), 1);
+            EXPECT_EQ(getBdDkind(b, 1), BuildingKind::Airfield);
             if (source.port) {
                 EXPECT_EQ(checkBdDenter(b, 2), 1);
-                EXPECT_EQ(getBdDkind(b, 2), 2);
+                EXPECT_EQ(getBdDkind(b, 2), BuildingKind::Port);
             } else {
                 EXPECT_EQ(getBdDstatus(b, 2), 0);
             }
             const WORD set = static_cast<WORD>(world::terrainSetOf(source));
             for (WORD k = 0; k < 8; ++k) {
                 if (checkBdDenter(b, k) == 0) continue;
-                const BYTE kind = getBdDkind(b, k);
-                EXPECT_NE(kind, 5) << "building " << k << " is a city";
+                const BuildingKind kind = getBdDkind(b, k);
+                EXPECT_NE(kind, BuildingKind::City) << "building " << k << " is a city";
                 bool placeable = false;
                 for (int code = world::kFirstBuildingCode; code < world::kFirstBuildingCode + 16; ++code)
                     placeable = placeable || getBuildingKindOfCode(set, static_cast<BYTE>(code)) == kind;
-                EXPECT_TRUE(placeable) << "building " << k << " of kind " << int{kind} << " in set " << set;
+                EXPECT_TRUE(placeable)
+                    << "building " << k << " of kind " << int{kindByte(kind)} << " in set " << set;
             }
         }
     }
@@ -288,7 +289,7 @@ TEST_F(WorldContentTest, CountriesHaveTheirNamesCapitalsHeadsAndFullIndustry) {
         const std::string era = scenario(file).era;
         for (WORD c = 0; c < 10; ++c) {
             EXPECT_EQ(cp932ToUtf8(field(pgetCDnameCountry(c), 16)), kCountryNames[c]);
-            EXPECT_TRUE(hasBuildingKind(getCDnoCapital(c), 6)) << c;
+            EXPECT_TRUE(hasBuildingKind(getCDnoCapital(c), BuildingKind::Capital)) << c;
             EXPECT_EQ(getADnoCountry(getCDnoPresident(c)), c) << "the head of state of " << c;
             if (checkCDenter(c)) {
                 EXPECT_EQ(getBDnoCountry(getCDnoCapital(c)), c) << "capital of " << c;
@@ -712,7 +713,7 @@ TEST_F(WorldContentGallery, WritesTheBasesOverTheMapForAPersonToSee) {
     for (WORD b = 0; b < n; ++b) {
         int x, y;
         centre(b, x, y);
-        const bool port = searchBdDkind2(b) != 8;
+        const bool port = searchBdDkind2(b) != kNoBuilding;
         for (int dy = -3; dy <= 3; ++dy)
             for (int dx = -3; dx <= 3; ++dx) {
                 const bool edge = std::abs(dx) == 3 || std::abs(dy) == 3;

@@ -116,7 +116,7 @@ CodesByLook codesOf(int set, const tables::TerrainSetDesign& design) {
     for (int code = 0; code < static_cast<int>(design.size()); ++code) {
         if (code >= 48 && code < 64) continue;
         const tables::TerrainCode& t = design[static_cast<std::size_t>(code)];
-        if (tables::terrainLookBuildingKind(t.look) >= 0) continue;
+        if (tables::terrainLookBuildingKind(t.look) != BuildingKind::None) continue;
         // Waters of a place of their own (canals, rivers, lakes, docks) are not strewn over the
         // open shallows; a canal is cut where the locks stand.
         const bool special =
@@ -138,7 +138,7 @@ CodesByLook codesOf(int set, const tables::TerrainSetDesign& design) {
     return out;
 }
 
-int buildingCode(int set, int kind) {
+int buildingCode(int set, BuildingKind kind) {
     for (int code = 48; code < 64; ++code)
         if (getBuildingKindOfCode(static_cast<WORD>(set), static_cast<BYTE>(code)) == kind) return code;
     return -1;
@@ -446,7 +446,7 @@ class MapBuilder {
         return found;
     }
 
-    void put(int cell, int kind) {
+    void put(int cell, BuildingKind kind) {
         code_[static_cast<std::size_t>(cell)] = buildingCode(r_.set, kind);
         taken_[static_cast<std::size_t>(cell)] = true;
         // Nothing else stands next to a building, so that each reads as its own cell.
@@ -460,58 +460,58 @@ class MapBuilder {
             taken_[static_cast<std::size_t>(c)] = !isLand(c);
         const double cx = centre_ % kSide, cy = centre_ / kSide;
         auto near = [&](double x, double y) { return [=](int c) { return distance2(c, x, y); }; };
-        auto has = [&](int kind) {
+        auto has = [&](BuildingKind kind) {
             return std::count(r_.buildingKinds.begin(), r_.buildingKinds.end(), kind);
         };
-        for (int kind : r_.buildingKinds)
+        for (BuildingKind kind : r_.buildingKinds)
             if (buildingCode(r_.set, kind) < 0) {
                 error = r_.code + ": terrain set " + std::to_string(r_.set) +
-                        " has no code for building kind " + std::to_string(kind);
+                        " has no code for building kind " + std::to_string(kindByte(kind));
                 return false;
             }
         int port = -1;
-        if (has(2) != 0) {
+        if (has(BuildingKind::Port) != 0) {
             port = best([&](int c) { return inland_[static_cast<std::size_t>(c)] == 1 && besideMainSea(c); },
                         near(cx, cy));
             if (port < 0)
                 port = best([&](int c) { return inland_[static_cast<std::size_t>(c)] == 1; }, near(cx, cy));
-            if (port < 0) return fail(error, 2);
-            put(port, 2);
+            if (port < 0) return fail(error, BuildingKind::Port);
+            put(port, BuildingKind::Port);
         }
         const int anchor = port >= 0 ? port : centre_;
         const double ax = anchor % kSide, ay = anchor / kSide;
-        for (int kind : r_.buildingKinds) {
-            if (kind == 2) continue;
+        for (BuildingKind kind : r_.buildingKinds) {
+            if (kind == BuildingKind::Port) continue;
             int cell = -1;
             const auto depth = [&](int c) { return inland_[static_cast<std::size_t>(c)]; };
             switch (kind) {
-            case 0: // inland of the port
+            case BuildingKind::Headquarters: // inland of the port
                 cell = best([&](int c) { return depth(c) >= 3 && depth(c) <= 5; }, near(ax, ay));
                 if (cell < 0) cell = best([&](int c) { return depth(c) >= 2; }, near(ax, ay));
                 break;
-            case 1: // on open land a little way off the town
+            case BuildingKind::Airfield: // on open land a little way off the town
                 cell = best([&](int c) { return depth(c) >= 2; },
                             [&](int c) {
                                 return std::abs(std::sqrt(distance2(c, cx, cy)) - 9) * 3 +
                                        elevation_[static_cast<std::size_t>(c)];
                             });
                 break;
-            case 3: // on the coast, facing the sea the ships come on
+            case BuildingKind::Battery: // on the coast, facing the sea the ships come on
                 cell = best([&](int c) { return depth(c) == 1 && (besideMainSea(c) || !hasSea_); },
                             [&](int c) { return std::abs(std::sqrt(distance2(c, ax, ay)) - 5); });
                 if (cell < 0) cell = best([&](int c) { return depth(c) == 1; }, near(ax, ay));
                 break;
-            case 4: // on high ground near the town
+            case BuildingKind::Radar: // on high ground near the town
                 cell = best([&](int c) { return depth(c) >= 2; },
                             [&](int c) {
                                 return std::sqrt(distance2(c, cx, cy)) * 0.6 -
                                        elevation_[static_cast<std::size_t>(c)];
                             });
                 break;
-            case 10: // near the port
+            case BuildingKind::FuelTank: // near the port
                 cell = best([&](int c) { return depth(c) >= 2; }, near(ax, ay));
                 break;
-            case 12: // at the head of a channel cut inland from the port
+            case BuildingKind::Lock: // at the head of a channel cut inland from the port
                 cell = best([&](int c) { return depth(c) == 4; }, near(ax, ay));
                 if (cell >= 0)
                     cutChannel(cell);
@@ -530,7 +530,7 @@ class MapBuilder {
             }
             if (cell < 0) return fail(error, kind);
             put(cell, kind);
-            if (kind == 1) clearAround(cell);
+            if (kind == BuildingKind::Airfield) clearAround(cell);
         }
         return true;
     }
@@ -568,8 +568,8 @@ class MapBuilder {
         }
     }
 
-    bool fail(std::string& error, int kind) const {
-        error = r_.code + ": no room on the battle map for building kind " + std::to_string(kind);
+    bool fail(std::string& error, BuildingKind kind) const {
+        error = r_.code + ": no room on the battle map for building kind " + std::to_string(kindByte(kind));
         return false;
     }
 

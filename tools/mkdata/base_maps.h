@@ -32,7 +32,7 @@ struct BaseMapRequest {
     // Where the place itself lies on the map, in cells (may lie off the map).
     double placeX = 0, placeY = 0;
     // Kinds of the base's standing buildings.
-    std::vector<int> buildingKinds;
+    std::vector<BuildingKind> buildingKinds;
 };
 
 // The map entry (the tactical map block) of one base. False with a message when the buildings

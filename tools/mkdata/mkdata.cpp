@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "content_registry.h"
+#include "game/hook_hand_over.h"
 #include "shell/data_manifest.h"
 
 namespace {
@@ -37,6 +38,8 @@ std::vector<std::string> splitNames(std::string_view list) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The prepared games are played by the game's own code, with its hooks.
+    handOverHooks();
     std::vector<std::string> only;
     int arg = 1;
     if (argc > 1 && std::string_view(argv[1]) == "--only") {

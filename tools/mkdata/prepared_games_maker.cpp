@@ -347,8 +347,8 @@ struct BattlePick {
 bool holdsOut(WORD base) {
     const BYTE owner = getBDnoCountry(base);
     if (owner == 0 || owner >= kNoOwner || getCDdiplo(0, owner) != kRelationWar || getBDnoMap(base) == 0 ||
-        searchBdDkind(base, kBuildingHeadquarters) >= kBuildingsPerBase ||
-        searchBdDkind(base, kBuildingBattery) >= kBuildingsPerBase)
+        searchBdDkind(base, BuildingKind::Headquarters) >= kBuildingsPerBase ||
+        searchBdDkind(base, BuildingKind::Battery) >= kBuildingsPerBase)
         return false;
     std::vector<WORD> keys(kTroopListCapacity);
     return getTDlistGroundAtBase(kOwnerAndAllies, base, keys) > 0 &&
@@ -377,8 +377,9 @@ BattlePick pickBattle() {
 // out should the fleet come closer under the computer's orders.
 void fortifyBase(WORD base) {
     for (WORD b = 0; b < kBuildingsPerBase; ++b) {
-        const BYTE kind = getBdDkind(base, b);
-        if (checkBdDenter(base, b) != 1 || (kind != kBuildingHeadquarters && kind != kBuildingBattery))
+        const BuildingKind kind = getBdDkind(base, b);
+        if (checkBdDenter(base, b) != 1 ||
+            (kind != BuildingKind::Headquarters && kind != BuildingKind::Battery))
             continue;
         setBdDmaxEndu(base, b, static_cast<WORD>(kMaxBuildingEndurance));
         setBdDendurance(base, b, static_cast<WORD>(kMaxBuildingEndurance));
@@ -401,9 +402,9 @@ int setUpBattle(const BattlePick& pick) {
     fortifyBase(pick.base);
     setUDdayStep(kDayBattleStep);
     setUDselBase(static_cast<BYTE>(pick.base + 1));
-    setUDfGlobal(100);
-    setUDfGlobal(138);
-    if (const WORD tank = searchBdDkind(pick.base, 10); tank != 8)
+    setUDfGlobal(ProgressFlag::BaseBattle);
+    setUDfGlobal(ProgressFlag::BaseBattleStart);
+    if (const WORD tank = searchBdDkind(pick.base, BuildingKind::FuelTank); tank != kNoBuilding)
         setUDbattleWord(getBdDendurance(pick.base, tank));
     WORD at[2] = {};
     getBDposition(pick.base, at);
@@ -632,10 +633,10 @@ std::string setUpBaseExercise(const ExerciseBattle& battle, BYTE attacker, WORD 
         return std::string("no fleet lies at ") + battle.from;
     setUDselBase(static_cast<BYTE>(target + 1));
     if (battle.field == ExerciseField::Base) {
-        setUDfGlobal(kFlagBaseBattle);
-        setUDfGlobal(kFlagBaseBattleStart);
+        setUDfGlobal(ProgressFlag::BaseBattle);
+        setUDfGlobal(ProgressFlag::BaseBattleStart);
     }
-    if (const WORD tank = searchBdDkind(target, kBuildingFuelTank); tank < kBuildingsPerBase)
+    if (const WORD tank = searchBdDkind(target, BuildingKind::FuelTank); tank < kBuildingsPerBase)
         setUDbattleWord(getBdDendurance(target, tank));
     startTacticalBattle(getBDnoMap(target), 0, 0);
     placeBdD(target);
@@ -738,8 +739,8 @@ bool hasFleetInPort(WORD country, WORD base) {
 bool isUiBattleTarget(WORD base) {
     const BYTE owner = getBDnoCountry(base);
     return owner != 0 && owner < kMajorPowerCount && getCDdiplo(0, owner) == kRelationWar &&
-           getBDnoMap(base) != 0 && searchBdDkind(base, kBuildingAirfield) < kBuildingsPerBase &&
-           searchBdDkind(base, kBuildingPort) < kBuildingsPerBase;
+           getBDnoMap(base) != 0 && searchBdDkind(base, BuildingKind::Airfield) < kBuildingsPerBase &&
+           searchBdDkind(base, BuildingKind::Port) < kBuildingsPerBase;
 }
 
 // The target holds based aircraft and a fleet in port: its owner's first air type in stock
@@ -775,7 +776,7 @@ UiBattle pickUiBattle() {
         if (!isUiBattleTarget(base)) continue;
         for (WORD own = 0; own < getSDnumBase(); ++own) {
             if (getBDnoCountry(own) != 0 || checkBDenter(own) != 1 ||
-                searchBdDkind(own, kBuildingAirfield) >= kBuildingsPerBase)
+                searchBdDkind(own, BuildingKind::Airfield) >= kBuildingsPerBase)
                 continue;
             const DWORD miles = milesBetweenBases(own, base);
             if (miles < pick.miles) pick = {base, own, miles};

@@ -84,7 +84,7 @@ bool appendBaseMaps(mkdata::ContentContext& ctx,
         request.placeX = dx * 32;
         request.placeY = (at.y - b.y) * 32;
         for (const auto& [kind, endurance] : world::buildingsOf(b))
-            if (kind != world::kEmptySlot) request.buildingKinds.push_back(kind);
+            if (kind != BuildingKind::None) request.buildingKinds.push_back(kind);
         mkdata::Bytes entry;
         if (!mkdata::makeBaseMap(request, sets[static_cast<std::size_t>(request.set)], entry, error)) {
             ok = ctx.fail(error);

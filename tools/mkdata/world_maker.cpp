@@ -283,9 +283,9 @@ Bytes baseRecord(const world::Base& b, const std::string& era, const Nodes& node
     for (std::size_t i = 0; i < buildings.size(); ++i) {
         const std::size_t at = kBaseHeadSize + i * kBuildingRecordSize;
         const auto [kind, endurance] = buildings[i];
-        if (kind == world::kEmptySlot) continue;
+        if (kind == BuildingKind::None) continue;
         r[at] = 2; // standing, work goes on
-        r[at + 1] = static_cast<std::uint8_t>(kind);
+        r[at + 1] = kindByte(kind);
         r[at + 2] = static_cast<std::uint8_t>(i);
         r[at + 3] = static_cast<std::uint8_t>(endurance / kEnduranceStep);
         storeLe16(r.data() + at + 4, static_cast<std::uint16_t>(endurance));

@@ -12,34 +12,34 @@ namespace {
 struct LookInfo {
     TerrainLook look;
     std::string_view name;
-    int buildingKind;
+    BuildingKind buildingKind;
     int cover;
 };
 
 constexpr LookInfo kLooks[] = {
-    {TerrainLook::DeepSea, "deep sea", -1, 0},
-    {TerrainLook::Shallows, "shallows", -1, 0},
-    {TerrainLook::Beach, "beach", -1, 0},
-    {TerrainLook::OpenGround, "open ground", -1, 0},
-    {TerrainLook::Brush, "brush", -1, 20},
-    {TerrainLook::Fields, "fields", -1, 20},
-    {TerrainLook::Town, "town", -1, 20},
-    {TerrainLook::Forest, "forest", -1, 38},
-    {TerrainLook::Jungle, "jungle", -1, 38},
-    {TerrainLook::BrokenHills, "broken hills", -1, 38},
-    {TerrainLook::Mountains, "mountains", -1, 55},
-    {TerrainLook::Rock, "rock", -1, 55},
-    {TerrainLook::Headquarters, "headquarters", kBuildingHeadquarters, -1},
-    {TerrainLook::Airfield, "airfield", kBuildingAirfield, -1},
-    {TerrainLook::Port, "port", kBuildingPort, -1},
-    {TerrainLook::Battery, "battery", kBuildingBattery, -1},
-    {TerrainLook::Radar, "radar", kBuildingRadar, -1},
-    {TerrainLook::Capital, "capital", 6, -1},
-    {TerrainLook::Factory, "factory", kBuildingFactory, -1},
-    {TerrainLook::KeyFactory, "key factory", 8, -1},
-    {TerrainLook::SpecialWorks, "special works", 9, -1},
-    {TerrainLook::FuelTanks, "fuel tanks", kBuildingFuelTank, -1},
-    {TerrainLook::Lock, "lock", 12, -1},
+    {TerrainLook::DeepSea, "deep sea", BuildingKind::None, 0},
+    {TerrainLook::Shallows, "shallows", BuildingKind::None, 0},
+    {TerrainLook::Beach, "beach", BuildingKind::None, 0},
+    {TerrainLook::OpenGround, "open ground", BuildingKind::None, 0},
+    {TerrainLook::Brush, "brush", BuildingKind::None, 20},
+    {TerrainLook::Fields, "fields", BuildingKind::None, 20},
+    {TerrainLook::Town, "town", BuildingKind::None, 20},
+    {TerrainLook::Forest, "forest", BuildingKind::None, 38},
+    {TerrainLook::Jungle, "jungle", BuildingKind::None, 38},
+    {TerrainLook::BrokenHills, "broken hills", BuildingKind::None, 38},
+    {TerrainLook::Mountains, "mountains", BuildingKind::None, 55},
+    {TerrainLook::Rock, "rock", BuildingKind::None, 55},
+    {TerrainLook::Headquarters, "headquarters", BuildingKind::Headquarters, -1},
+    {TerrainLook::Airfield, "airfield", BuildingKind::Airfield, -1},
+    {TerrainLook::Port, "port", BuildingKind::Port, -1},
+    {TerrainLook::Battery, "battery", BuildingKind::Battery, -1},
+    {TerrainLook::Radar, "radar", BuildingKind::Radar, -1},
+    {TerrainLook::Capital, "capital", BuildingKind::Capital, -1},
+    {TerrainLook::Factory, "factory", BuildingKind::Factory, -1},
+    {TerrainLook::KeyFactory, "key factory", BuildingKind::KeyFactory, -1},
+    {TerrainLook::SpecialWorks, "special works", BuildingKind::SpecialWorks, -1},
+    {TerrainLook::FuelTanks, "fuel tanks", BuildingKind::FuelTank, -1},
+    {TerrainLook::Lock, "lock", BuildingKind::Lock, -1},
 };
 
 const LookInfo& info(TerrainLook look) {
@@ -93,9 +93,9 @@ WORD flagsOfLook(TerrainLook look) {
     }
 }
 
-// The look of a building kind's cells; a battery stands for kind 11 too.
-TerrainLook lookOfKind(int kind) {
-    if (kind == 11) kind = kBuildingBattery;
+// The look of a building kind's cells; a battery stands for an anti-aircraft battery too.
+TerrainLook lookOfKind(BuildingKind kind) {
+    if (kind == BuildingKind::AntiAircraftBattery) kind = BuildingKind::Battery;
     for (const LookInfo& l : kLooks)
         if (l.buildingKind == kind) return l.look;
     return TerrainLook::OpenGround;
@@ -111,7 +111,7 @@ std::string_view terrainLookName(TerrainLook look) {
     return info(look).name;
 }
 
-int terrainLookBuildingKind(TerrainLook look) {
+BuildingKind terrainLookBuildingKind(TerrainLook look) {
     return info(look).buildingKind;
 }
 
@@ -196,12 +196,12 @@ bool checkTerrainDesign(int set, const TerrainSetDesign& design, std::string_vie
 
     for (int code = 0; code < static_cast<int>(kTerrainCount); ++code) {
         const TerrainCode& c = design[code];
-        const BYTE kind = getBuildingKindOfCode(static_cast<WORD>(set), static_cast<BYTE>(code));
-        if (kind != kNoBuildingKind) {
+        const BuildingKind kind = getBuildingKindOfCode(static_cast<WORD>(set), static_cast<BYTE>(code));
+        if (kind != BuildingKind::None) {
             if (c.look != lookOfKind(kind))
-                fail(code, "is the cell of building kind " + std::to_string(kind) + ": look \"" +
+                fail(code, "is the cell of building kind " + std::to_string(kindByte(kind)) + ": look \"" +
                                std::string(terrainLookName(lookOfKind(kind))) + "\"");
-        } else if (terrainLookBuildingKind(c.look) >= 0) {
+        } else if (terrainLookBuildingKind(c.look) != BuildingKind::None) {
             fail(code, "names no building in this set, so it cannot look like one");
         }
         const WORD flags = flagsOfLook(c.look);

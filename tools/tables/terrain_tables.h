@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/base_table.h"
 #include "data/tactical_map.h"
 #include "data/terrain_attributes.h"
 #include "platform/win/types.h"
@@ -49,8 +50,8 @@ enum class TerrainLook : std::uint8_t {
 
 // The look's name in the tables ("deep sea", "broken hills", "key factory", ...).
 std::string_view terrainLookName(TerrainLook look);
-// The building kind whose cells have the look, -1 for a look of the land or the sea.
-int terrainLookBuildingKind(TerrainLook look);
+// The building kind whose cells have the look, BuildingKind::None for a look of the land or the sea.
+BuildingKind terrainLookBuildingKind(TerrainLook look);
 // The cover a look of the land or the sea gives (0, 20, 38 or 55); -1 for a building's look.
 int terrainLookCover(TerrainLook look);
 

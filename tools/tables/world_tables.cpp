@@ -39,26 +39,27 @@ bool parseDate(const std::string& s, Date& out) {
     return true;
 }
 
-std::vector<std::pair<int, int>> buildingsOf(const Base& b) {
+std::vector<std::pair<BuildingKind, int>> buildingsOf(const Base& b) {
+    using enum BuildingKind;
     const bool naval = b.has("naval");
-    // The computer berths seaplanes at building 2 and other aircraft at building 1, so those two
-    // slots hold the airfield and the port facilities wherever a base has them.
+    // The game berths seaplanes at kPortSlot and other aircraft at kAirfieldSlot, so those two slots
+    // hold the port facilities and the airfield wherever a base has them.
     // A capital's headquarters and capital building stand a heavy bomber group's raid (a lost
     // headquarters or capital building hands the capital over): they stand at the highest
     // durability the facility window can raise a building to.
     constexpr int kCapitalEndurance = kDurabilityMax;
     const bool capital = b.has("capital");
-    std::vector<std::pair<int, int>> out{{0, capital ? kCapitalEndurance : 400},
-                                         {1, b.has("air") || naval ? 800 : 600}};
-    out.push_back(b.port ? std::pair{2, naval ? 1000 : 600} : std::pair{kEmptySlot, 0});
-    if (capital) out.push_back({6, kCapitalEndurance});
-    if (b.has("keyfactory")) out.push_back({8, 1500});
-    if (b.has("special")) out.push_back({9, 1500});
-    if (b.has("lock")) out.push_back({12, 1000});
-    if (b.has("factory")) out.push_back({7, 1000});
-    if (b.has("battery") || naval) out.push_back({3, 500});
-    if (b.has("radar")) out.push_back({4, 300});
-    if (b.has("oil") || b.has("fuel") || naval) out.push_back({10, 500});
+    std::vector<std::pair<BuildingKind, int>> out{{Headquarters, capital ? kCapitalEndurance : 400},
+                                                  {Airfield, b.has("air") || naval ? 800 : 600}};
+    out.push_back(b.port ? std::pair{Port, naval ? 1000 : 600} : std::pair{None, 0});
+    if (capital) out.push_back({Capital, kCapitalEndurance});
+    if (b.has("keyfactory")) out.push_back({KeyFactory, 1500});
+    if (b.has("special")) out.push_back({SpecialWorks, 1500});
+    if (b.has("lock")) out.push_back({Lock, 1000});
+    if (b.has("factory")) out.push_back({Factory, 1000});
+    if (b.has("battery") || naval) out.push_back({Battery, 500});
+    if (b.has("radar")) out.push_back({Radar, 300});
+    if (b.has("oil") || b.has("fuel") || naval) out.push_back({FuelTank, 500});
     if (out.size() > 8) out.resize(8);
     return out;
 }
@@ -73,14 +74,14 @@ int terrainSetOf(const Base& b) {
 bool checkBuildingsPlaceable(const Base& b, std::string& error) {
     const int set = terrainSetOf(b);
     for (const auto& [kind, endurance] : buildingsOf(b)) {
-        if (kind == kEmptySlot) continue;
+        if (kind == BuildingKind::None) continue;
         bool placeable = false;
         for (int code = kFirstBuildingCode; code < kFirstBuildingCode + 16; ++code)
             placeable =
                 placeable || getBuildingKindOfCode(static_cast<WORD>(set), static_cast<BYTE>(code)) == kind;
         if (!placeable) {
             error = b.code + ": terrain set " + std::to_string(set) + " has no cell for building kind " +
-                    std::to_string(kind);
+                    std::to_string(kindByte(kind));
             return false;
         }
     }

@@ -115,18 +115,17 @@ struct World {
     }
 };
 
-// The kind of a building slot left empty (status 0).
-inline constexpr int kEmptySlot = -1;
 // The building codes of the battle maps run from this code, sixteen of them.
 inline constexpr int kFirstBuildingCode = 48;
 // Bases within this many degrees of the equator have tropical terrain.
 inline constexpr double kTropicsLatitude = 30.0;
 
 // The building kinds the base kinds give, in building order, with their maximum endurance in points:
-// the headquarters, the airfield, the port facilities (an empty slot at a base without a port),
-// then capital, key factory, special works, locks, factory, battery, radar and fuel tank as the
-// base's kinds give them. At most eight. A city has no building of its own.
-std::vector<std::pair<int, int>> buildingsOf(const Base& b);
+// the headquarters, the airfield, the port facilities (an empty slot, status 0, of kind
+// BuildingKind::None at a base without a port), then capital, key factory, special works, locks,
+// factory, battery, radar and fuel tank as the base's kinds give them. At most eight. A city has no
+// building of its own.
+std::vector<std::pair<BuildingKind, int>> buildingsOf(const Base& b);
 // The terrain set of the base's battle map: capitals and key factories 3, locks 2, special works 0,
 // else 1 in the tropics and 0 beyond.
 int terrainSetOf(const Base& b);
