@@ -225,3 +225,7 @@ int findStrBattles() {
 void setBattleFinderCallsForTest(const BattleFinderCalls* calls) {
     gCalls = calls ? *calls : kRealCalls;
 }
+
+const BattleFinderCalls& realBattleFinderCalls() {
+    return kRealCalls;
+}

@@ -32,3 +32,5 @@ struct BattleFinderCalls {
     void (*judgeGameEnd)();
 };
 void setBattleFinderCallsForTest(const BattleFinderCalls* calls);
+// The real calls, for a test that replaces one or two of them.
+const BattleFinderCalls& realBattleFinderCalls();

@@ -141,6 +141,10 @@ void setComputerPowerCallsForTest(const ComputerPowerCalls* calls) {
     gCalls = calls != nullptr ? *calls : kRealCalls;
 }
 
+const ComputerPowerCalls& realComputerPowerCalls() {
+    return kRealCalls;
+}
+
 int runCompDevelopPhase() {
     // Every empty line of every country looks for its types: the lists are read once for all.
     const CompProductLineTypes lineTypes;

@@ -38,6 +38,8 @@ struct ComputerPowerCalls {
     void (*makeCompOperationPlan)(WORD country);
 };
 void setComputerPowerCallsForTest(const ComputerPowerCalls* calls);
+// The real routines, for a test that replaces one or two of them.
+const ComputerPowerCalls& realComputerPowerCalls();
 // At the day's start: a computer power whose operation succeeded (every entry left settled, once its
 // targets held by an ally are made void) or ran out of days picks a new one.
 void finishOperation();

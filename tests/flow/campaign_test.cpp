@@ -466,18 +466,12 @@ int planAndCountStrikes() {
     gStrikeOrders += strikeOrders();
     return done;
 }
-constexpr ComputerPowerCalls kCountingCalls = {
-    .chooseCompProduct = chooseCompProduct,
-    .buildUpCompArmy = buildUpCompArmy,
-    .reorganizeCompFleets = reorganizeCompFleets,
-    .raiseCompDivisions = raiseCompDivisions,
-    .replenishCompUnits = replenishCompUnits,
-    .runCompScouting = runCompScouting,
-    .redeployCompForces = redeployCompForces,
-    .launchCompOffensive = launchCompOffensive,
-    .planComputerCountries = planAndCountStrikes,
-    .makeCompOperationPlan = makeCompOperationPlan,
-};
+// The game's own computer powers with their plan phase replaced.
+ComputerPowerCalls planningBy(int (*plan)()) {
+    ComputerPowerCalls calls = realComputerPowerCalls();
+    calls.planComputerCountries = plan;
+    return calls;
+}
 
 // What the computer powers do in the field, seen at the stops of the days: fleets that lay in port
 // at one stop and at sea at a later one, divisions found at another base than before, and aircraft
@@ -539,7 +533,10 @@ TEST(Campaign, SixtyDaysOfTheComputerPowersInTheField) {
         "campaign_field", 0, kDays,
         [&](AutoPlayer&, const AutoPlayer::Stop&, int, bool first) {
             // Installed at the first stop, before the first plan phase (the run's start resets them).
-            if (first) setComputerPowerCallsForTest(&kCountingCalls);
+            if (first) {
+                const ComputerPowerCalls counting = planningBy(planAndCountStrikes);
+                setComputerPowerCallsForTest(&counting);
+            }
             watch.look();
             strikesSeenAtStops += strikeOrders();
             return false;
@@ -1958,18 +1955,6 @@ int planAndCountStrikesBy() {
         gStrikesBy[c] += strikeOrdersOf(c);
     return done;
 }
-constexpr ComputerPowerCalls kWholeGameCalls = {
-    .chooseCompProduct = chooseCompProduct,
-    .buildUpCompArmy = buildUpCompArmy,
-    .reorganizeCompFleets = reorganizeCompFleets,
-    .raiseCompDivisions = raiseCompDivisions,
-    .replenishCompUnits = replenishCompUnits,
-    .runCompScouting = runCompScouting,
-    .redeployCompForces = redeployCompForces,
-    .launchCompOffensive = launchCompOffensive,
-    .planComputerCountries = planAndCountStrikesBy,
-    .makeCompOperationPlan = makeCompOperationPlan,
-};
 
 // What the major powers did over the run, seen at the days' first stops.
 class PowerDeeds {
@@ -2144,7 +2129,8 @@ WholeGame playWholeGame(const std::string& name, int years, CapitalFall fall = {
             lastMonth = -1;
         }
         if (first) {
-            setComputerPowerCallsForTest(&kWholeGameCalls);
+            const ComputerPowerCalls counting = planningBy(planAndCountStrikesBy);
+            setComputerPowerCallsForTest(&counting);
             if (fall.month == stop.month && fall.day == stop.day)
                 setBDnoCountry(getCDnoCapital(0), kCapitalTaker);
             lastDay = eraDate();

@@ -143,18 +143,10 @@ wait 100
 )" + qorv::test::kSaveSlotTwoLines +
                                "quit\n";
     gBattles.clear();
-    const BattleFinderCalls seams = {
-        .setupTacticalBattle = recordSetup,
-        .showBattleNotice = recordNotice,
-        .showBattleChoice = recordChoice,
-        .showBattleOccurredReport = showBattleOccurredReport,
-        .reportAdmiralFate = reportAdmiralFate,
-        .showBattleResultReport = showBattleResultReport,
-        .runEventsByTrigger = runEventsByTrigger,
-        .getBattleBaseCapture = getBattleBaseCapture,
-        .judgeCountryFall = judgeCountryFall,
-        .judgeGameEnd = judgeGameEnd,
-    };
+    BattleFinderCalls seams = realBattleFinderCalls();
+    seams.setupTacticalBattle = recordSetup;
+    seams.showBattleNotice = recordNotice;
+    seams.showBattleChoice = recordChoice;
     const qorv::test::GameScriptRun run =
         qorv::test::runGameScript(script, qorv::test::testOutputDir() / "battle_finder_script", [&] {
             setBattleFinderCallsForTest(&seams);

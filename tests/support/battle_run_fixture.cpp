@@ -279,18 +279,9 @@ void takeStart(FoughtBattle& battle) {
 // The day-battle phase's scan from the first troop, which finds the order, with the game's own
 // calls but the battle notice and the battle-occurred choice.
 void scanDayBattles(void (*notice)(), int (*choice)(DWORD, WORD)) {
-    const BattleFinderCalls calls = {
-        .setupTacticalBattle = setupTacticalBattle,
-        .showBattleNotice = notice,
-        .showBattleChoice = choice,
-        .showBattleOccurredReport = showBattleOccurredReport,
-        .reportAdmiralFate = reportAdmiralFate,
-        .showBattleResultReport = showBattleResultReport,
-        .runEventsByTrigger = runEventsByTrigger,
-        .getBattleBaseCapture = getBattleBaseCapture,
-        .judgeCountryFall = judgeCountryFall,
-        .judgeGameEnd = judgeGameEnd,
-    };
+    BattleFinderCalls calls = realBattleFinderCalls();
+    calls.showBattleNotice = notice;
+    calls.showBattleChoice = choice;
     setBattleFinderCallsForTest(&calls);
     setUDdayStep(kDayBattleStep);
     setUDbattleScanPos(0, 0);
