@@ -191,6 +191,24 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
                 EXPECT_TRUE(qorv::test::readFileBytes(dir / "dst/USER01.KTQ") == bytes);
             }};
     };
+    // The run's script replaced by something no script may be: the run ends with 2 before the
+    // game takes its save folder, naming the script and why.
+    const auto scriptReplaced = [](const char* name, std::function<void(const fs::path& script)> make,
+                                   std::string why = "not a regular file") {
+        return HostileCase{name,
+                           [make](const fs::path& dir, const fs::path&) {
+                               fs::remove(dir / "run.txt");
+                               make(dir / "run.txt");
+                           },
+                           "",
+                           2,
+                           {"run.txt: " + why},
+                           {"the script ended with a window open"},
+                           true,
+                           [](const fs::path& dir) {
+                               EXPECT_FALSE(fs::exists(dir / "dst")) << "the saves folder was taken";
+                           }};
+    };
     const std::string crlf = crLfManifest();
     const std::vector<HostileCase> cases = {
         {"a folder in a save slot's place",
@@ -410,45 +428,15 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
          "missing/qorv.ini"},
         // A script is a regular file of bounded size, read before the game takes the save folder:
         // anything else ends the run at once, saying why, and holds nothing.
-        {"a script that never ends",
-         [](const fs::path& dir, const fs::path&) {
-             fs::remove(dir / "run.txt");
-             fs::create_symlink("/dev/zero", dir / "run.txt");
-         },
-         "",
-         2,
-         {"run.txt: not a regular file"},
-         {},
-         true,
-         [](const fs::path& dir) { EXPECT_FALSE(fs::exists(dir / "dst")) << "the saves folder was taken"; }},
-        {"a named pipe as the script",
-         [](const fs::path& dir, const fs::path&) {
-             fs::remove(dir / "run.txt");
-             makeFifo(dir / "run.txt");
-         },
-         "",
-         2,
-         {"run.txt: not a regular file"},
-         {},
-         true,
-         [](const fs::path& dir) { EXPECT_FALSE(fs::exists(dir / "dst")) << "the saves folder was taken"; }},
-        {"a folder as the script",
-         [](const fs::path& dir, const fs::path&) {
-             fs::remove(dir / "run.txt");
-             fs::create_directories(dir / "run.txt");
-         },
-         "",
-         2,
-         {"run.txt: not a regular file"},
-         {"the script ended with a window open"}},
-        {"a script longer than a script may be",
-         [](const fs::path& dir, const fs::path&) {
-             qorv::test::writeFileBytes(dir / "run.txt", std::string(17 << 20, '#'));
-         },
-         "",
-         2,
-         {"run.txt: longer than 16 MiB"},
-         {}},
+        scriptReplaced("a script that never ends",
+                       [](const fs::path& script) { fs::create_symlink("/dev/zero", script); }),
+        scriptReplaced("a named pipe as the script", [](const fs::path& script) { makeFifo(script); }),
+        scriptReplaced("a folder as the script",
+                       [](const fs::path& script) { fs::create_directories(script); }),
+        scriptReplaced(
+            "a script longer than a script may be",
+            [](const fs::path& script) { qorv::test::writeFileBytes(script, std::string(17 << 20, '#')); },
+            "longer than 16 MiB"),
         // A log that cannot be written is said, and the run that would have passed fails.
         {"a log on a full disk",
          [](const fs::path&, const fs::path&) {},
