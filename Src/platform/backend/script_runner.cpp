@@ -229,6 +229,7 @@ bool loadScript(const std::filesystem::path& path, std::vector<ScriptStep>& step
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return fail(std::string("cannot read it: ") + std::strerror(errno));
     struct stat st {};
+    const std::string tooLong = "longer than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
     std::string text;
     std::string why;
     if (::fstat(fd, &st) != 0) {
@@ -236,24 +237,18 @@ bool loadScript(const std::filesystem::path& path, std::vector<ScriptStep>& step
     } else if (!S_ISREG(st.st_mode)) {
         why = "not a regular file";
     } else if (st.st_size > static_cast<off_t>(kMaxScriptBytes)) {
-        why = "longer than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
+        why = tooLong;
     } else {
-        // Read to the bound and one byte past it: a file that grows while it is read stays bounded.
-        text.resize(kMaxScriptBytes + 1);
-        std::size_t got = 0;
-        while (got < text.size()) {
-            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        // Read in pieces up to the bound: a file that grows while it is read stays bounded.
+        char piece[64 * 1024];
+        while (why.empty()) {
+            const ssize_t n = ::read(fd, piece, sizeof piece);
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                why = std::string("cannot read it: ") + std::strerror(errno);
-                break;
-            }
-            if (n == 0) break;
-            got += static_cast<std::size_t>(n);
+            if (n < 0) why = std::string("cannot read it: ") + std::strerror(errno);
+            if (n <= 0) break;
+            text.append(piece, static_cast<std::size_t>(n));
+            if (text.size() > kMaxScriptBytes) why = tooLong;
         }
-        text.resize(got);
-        if (why.empty() && got > kMaxScriptBytes)
-            why = "longer than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
     }
     ::close(fd);
     if (!why.empty()) return fail(why);
