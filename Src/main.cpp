@@ -1,5 +1,6 @@
 // The program's entry: a real window through SDL, or with --headless a scripted run in the virtual
 // world of the tests (--headless --script FILE [--log FILE]); --help and --version only print.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -90,22 +91,32 @@ bool parseOptions(int argc, char** argv, Options& options) {
            ((options.log.empty() && !options.seed) || options.headless);
 }
 
+// The exit code of a run that ended well but could not write its --log.
+constexpr int kExitLogNotWritten = 1;
+
+// Says on standard error that the --log could not be written, and why.
+void sayLogNotWritten(const Options& options) {
+    std::fprintf(stderr, "cannot write the log %s: %s\n", options.log.c_str(),
+                 errno != 0 ? std::strerror(errno) : "the write failed");
+}
+
 // Writes the --log of a run that ends before (or without) its script; false, said on standard
 // error, when it cannot.
 bool writeEarlyLog(const Options& options) {
+    errno = 0;
     if (options.log.empty() || platform::ScriptRunner{}.writeLog(options.log, platform::headless::backend()))
         return true;
-    std::fprintf(stderr, "cannot write %s\n", options.log.c_str());
+    sayLogNotWritten(options);
     return false;
 }
 
 // A run that ends before its game starts says why on standard error and, as "headless: …", in its
-// --log, which is written however a run ends.
+// --log, which is written however a run ends; a code of success becomes a failure when that log
+// cannot be written.
 int endBeforeStart(const Options& options, const std::string& why, int code) {
     std::fprintf(stderr, "%s\n", why.c_str());
     OutputDebugStringA(utf8ToCp932("headless: " + why).c_str());
-    (void)writeEarlyLog(options);
-    return code;
+    return writeEarlyLog(options) || code != 0 ? code : kExitLogNotWritten;
 }
 
 // The options and the folders the game reads and writes, as this run would use them.
@@ -158,23 +169,30 @@ std::string openWindowName() {
     return text;
 }
 
-int runHeadless(int argc, char** argv, const Options& options, platform::SingleInstance& instance) {
-    std::vector<platform::ScriptStep> steps;
+// The script of a headless run, read before the game takes the save folder: a script that cannot
+// be read (no regular file, or too long) ends the run at once, holding nothing.
+bool readHeadlessScript(const Options& options, std::vector<platform::ScriptStep>& steps, std::string& why) {
     platform::ScriptError error;
-    if (!platform::loadScript(options.script, steps, error))
-        return endBeforeStart(options,
-                              options.script + ":" + std::to_string(error.line) + ": " + error.message, 2);
+    if (platform::loadScript(options.script, steps, error)) return true;
+    why = error.line == 0 ? error.message
+                          : options.script + ":" + std::to_string(error.line) + ": " + error.message;
+    return false;
+}
+
+int runHeadless(int argc, char** argv, const Options& options, const std::vector<platform::ScriptStep>& steps,
+                platform::SingleInstance& instance) {
     auto& backend = platform::headless::backend();
     platform::ScriptRunner runner;
     runner.schedule(steps, backend, std::filesystem::path(options.script).parent_path());
     if (options.seed) fixStartSeed(*options.seed);
-    bool logFailed = false;
     // The log is written however the run ends, the forced exit included, so that the boxes that
-    // ended it are in it.
-    platform::setProcessExitHook([&] {
-        logFailed = !options.log.empty() && !runner.writeLog(options.log, backend);
-        if (logFailed) std::fprintf(stderr, "cannot write %s\n", options.log.c_str());
+    // ended it are in it; a run that ended well but lost its log ends as a failure.
+    platform::setProcessExitHook([&](int code) {
+        errno = 0;
+        const bool logFailed = !options.log.empty() && !runner.writeLog(options.log, backend);
+        if (logFailed) sayLogNotWritten(options);
         instance.release();
+        return logFailed && code == 0 ? kExitLogNotWritten : code;
     });
     backend.setRunOver(runner.endTime() + kRunOverGrace, [&backend] {
         const std::string line = "headless: the script ended with a window open: " + openWindowName();
@@ -182,9 +200,7 @@ int runHeadless(int argc, char** argv, const Options& options, platform::SingleI
         std::fprintf(stderr, "%s\n", cp932ToUtf8(line).c_str());
         backend.exitProcess(kExitScriptEndedOpen);
     });
-    const int code = runGame(argc, argv);
-    platform::runProcessExitHook();
-    return logFailed && code == 0 ? 1 : code;
+    return platform::runProcessExitHook(runGame(argc, argv));
 }
 
 // The save folder cannot be used: say so (why on standard error, the box's cp932 text in a box
@@ -256,6 +272,9 @@ int main(int argc, char** argv) {
         std::printf("qorv %s\n", gameVersion());
         return 0;
     }
+    std::vector<platform::ScriptStep> steps;
+    if (std::string why; options.headless && !readHeadlessScript(options, steps, why))
+        return endBeforeStart(options, why, 2);
 
     // One game per player: a second start raises the running one's window and ends.
     platform::SingleInstance instance;
@@ -268,8 +287,11 @@ int main(int argc, char** argv) {
     platform::installSingleInstance(&instance, getWindowClassName(0));
     platform::installTerminationSignals();
 
-    if (options.headless) return runHeadless(argc, argv, options, instance);
-    platform::setProcessExitHook([&instance] { instance.release(); });
+    if (options.headless) return runHeadless(argc, argv, options, steps, instance);
+    platform::setProcessExitHook([&instance](int code) {
+        instance.release();
+        return code;
+    });
 #if defined(QORV_WITH_SDL)
     platform::sdl::SdlBackend sdl(cp932ToUtf8(gameTitle()).c_str());
     if (!sdl.ok()) {

@@ -17,9 +17,13 @@
 # progress flags (ProgressFlag, data/progress_flags.h) and the event triggers (EventTrigger,
 # strategy/story_calls.h). A flag or trigger call given a bare number does not compile; outside the
 # family's home the check also fails on a number made one of its values (a cast: the home's helpers
-# convert), on a second name for one of its values (a scalar constant of its type), and on an
-# integer constant named for the family (a WORD named kFlag... or ...Flag(s), any integer named
-# ...Trigger...), which is how its codes were declared before they had a type.
+# convert, and a progress flag's number becomes a flag in one more place, the event-script reader
+# flow/event_table.cpp, whose scripts name flags by number), on a second name for one of its values
+# (a scalar constant of its type), and on an integer constant named for the family (a WORD named
+# kFlag... or ...Flag(s), any integer named ...Trigger...), which is how its codes were declared
+# before they had a type. A progress flag's number is also looked for under another name: an
+# integer constant of any type whose value is a flag's number and whose name holds every word of
+# that flag's name (`constexpr int kCapitalTargetedFlag = 260;` beside ProgressFlag::CapitalTargeted).
 #
 # Two more families of codes are looked for under another name, which the check by name cannot see:
 # the building kinds (enum class BuildingKind in data/base_table.h) and the command bar's ids (the
@@ -39,9 +43,10 @@ allow=${2:-tools/constants-allow.txt}
 
 status=0
 
-# family type, its home under the root, the integer types and the name pattern of its old constants
-families='ProgressFlag data/progress_flags.h (WORD|std::uint16_t) ^kFlag[A-Z0-9_]|[a-z0-9]Flags?$
-EventTrigger strategy/story_calls.h (BYTE|WORD|DWORD|int|unsigned|std::u?int[0-9]+_t|std::size_t) Trigger'
+# family type, its home under the root, the integer types and the name pattern of its old constants,
+# and the files besides the home that may make a number one of its values ("-" for none)
+families='ProgressFlag data/progress_flags.h (WORD|std::uint16_t) ^kFlag[A-Z0-9_]|[a-z0-9]Flags?$ flow/event_table.cpp
+EventTrigger strategy/story_calls.h (BYTE|WORD|DWORD|int|unsigned|std::u?int[0-9]+_t|std::size_t) Trigger -'
 find "$root" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z | xargs -0 -r awk -v root="$root" -v families="$families" '
 BEGIN {
     n = split(families, rows, "\n")
@@ -51,6 +56,7 @@ BEGIN {
         home[i] = root "/" f[2]
         ints[i] = f[3]
         named[i] = f[4]
+        maker[i] = f[5] == "-" ? "" : root "/" f[5]
     }
 }
 FNR == 1 { comment = 0 }
@@ -69,8 +75,8 @@ FNR == 1 { comment = 0 }
         if (FILENAME == home[i]) continue
         t = type[i]
         where = FILENAME ":" FNR ": "
-        if (line ~ ("_cast<[[:space:]]*" t "[[:space:]]*>") || line ~ ("\\([[:space:]]*" t "[[:space:]]*\\)[[:space:]]*[A-Za-z0-9_(]") ||
-            line ~ ("(^|[^A-Za-z0-9_:>])" t "[[:space:]]*[({]"))
+        if (FILENAME != maker[i] && (line ~ ("_cast<[[:space:]]*" t "[[:space:]]*>") || line ~ ("\\([[:space:]]*" t "[[:space:]]*\\)[[:space:]]*[A-Za-z0-9_(]") ||
+            line ~ ("(^|[^A-Za-z0-9_:>])" t "[[:space:]]*[({]")))
             found = found where "a number made a" (t ~ /^[AEIOU]/ ? "n " : " ") t " outside " home[i] "\n"
         if (match(line, "(constexpr|const)[[:space:]]+(" t "|auto)[[:space:]]+k[A-Za-z0-9_]*[[:space:]]*(=|\\{)")) {
             name = substr(line, RSTART, RLENGTH)
@@ -229,6 +235,15 @@ reading {
     if (scan($0)) define()
     next
 }
+FILENAME ~ /(^|\/)data\/progress_flags\.h$/ && /^enum class ProgressFlag[^A-Za-z0-9_]/ { flaghome = FILENAME; inflags = 1; next }
+inflags && /^\}/ { inflags = 0 }
+inflags && match($0, /^[[:space:]]*[A-Z][A-Za-z0-9]*[[:space:]]*=[[:space:]]*[0-9][0-9A-Fa-fxX]*/) {
+    entry = substr($0, RSTART, RLENGTH)
+    gsub(/[[:space:]]/, "", entry)
+    split(entry, part, "=")
+    flagname[number(part[2])] = part[1]
+    next
+}
 FILENAME ~ /(^|\/)data\/base_table\.h$/ && /^enum class BuildingKind[^A-Za-z0-9_]/ { kindhome = FILENAME; inkinds = 1; next }
 inkinds && /^\}/ { inkinds = 0 }
 inkinds && match($0, /^[[:space:]]*[A-Z][A-Za-z0-9]*[[:space:]]*=[[:space:]]*[A-Za-z0-9]+/) {
@@ -301,6 +316,18 @@ END {
             }
             if (kind != "")
                 found = found sprintf("%s=%s is a building kind under a second name:\n    %s\n", dname[i], dtext[i], at)
+        }
+        if (dfile[i] != flaghome && flaghome != "" && dvalue[i] ~ /^[0-9]+$/ && dvalue[i] in flagname) {
+            # Named for the flag: every word of its name (a word Flag alone says no more than a bit or
+            # a national flag would).
+            home = words(flagname[dvalue[i]])
+            alias = 1
+            n = split(substr(home, 2), w, " ")
+            for (j = 1; j <= n; j++)
+                if (index(own, " " w[j] " ") == 0) alias = 0
+            if (alias)
+                found = found sprintf("%s=%s is ProgressFlag::%s under a second name:\n    %s\n",
+                                      dname[i], dtext[i], flagname[dvalue[i]], at)
         }
         if (dfile[i] != cmdhome && dvalue[i] in cmdname) {
             home = words(cmdname[dvalue[i]])

@@ -2,8 +2,8 @@
 // with the game), each by its name. This is every flag's one home: the accessors take a
 // ProgressFlag, so a bare number does not compile, and a family of flags numbered from a first
 // one (a flag a plan slot, a capital, a country, a fleet) is reached through its helper below.
-// The event scripts name flags by number, a number the file format fixes: scriptFlag is where such
-// a number becomes a flag.
+// The event scripts name flags by number, a number the file format fixes: the event-script reader
+// (flow/event_table.cpp) is the one place outside this header where a number becomes a flag.
 #pragma once
 
 #include <array>
@@ -269,11 +269,6 @@ constexpr ProgressFlag after(ProgressFlag first, std::size_t offset) {
     return static_cast<ProgressFlag>(static_cast<WORD>(flagNumber(first) + offset));
 }
 } // namespace progress_flag_detail
-
-// The flag an event script names by number: the scripts' operands are numbers.
-constexpr ProgressFlag scriptFlag(WORD number) {
-    return static_cast<ProgressFlag>(number);
-}
 
 // The families of flags numbered from a first one.
 constexpr ProgressFlag planSupportFlag(WORD slot) {

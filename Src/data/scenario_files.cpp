@@ -2,11 +2,14 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "data/movement_map.h"
 #include "data/scenario_record.h"
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
+#include "shell/data_files.h"
 #include "shell/data_manifest.h"
 
 namespace {
@@ -50,17 +53,21 @@ bool plainFileName(std::string_view name) {
     return true;
 }
 
-bool endsWithNoCase(std::string_view name, std::string_view end) {
-    if (name.size() <= end.size()) return false;
-    const std::string_view tail = name.substr(name.size() - end.size());
-    for (std::size_t i = 0; i < end.size(); ++i) {
-        auto a = static_cast<unsigned char>(tail[i]);
-        auto b = static_cast<unsigned char>(end[i]);
-        if (a >= 'a' && a <= 'z') a = static_cast<unsigned char>(a - 'a' + 'A');
-        if (b >= 'a' && b <= 'z') b = static_cast<unsigned char>(b - 'a' + 'A');
-        if (a != b) return false;
+// Equal but for the letter case of ASCII letters, as the file layer matches names on disk.
+bool equalNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto x = static_cast<unsigned char>(a[i]);
+        auto y = static_cast<unsigned char>(b[i]);
+        if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 'a' + 'A');
+        if (x != y) return false;
     }
     return true;
+}
+
+bool endsWithNoCase(std::string_view name, std::string_view end) {
+    return name.size() > end.size() && equalNoCase(name.substr(name.size() - end.size()), end);
 }
 
 // The name as the log shows it (cp932, as every text the game logs): control bytes as "\xNN".
@@ -84,8 +91,39 @@ std::string fieldText(std::span<const BYTE> record, const ScenarioFileSlot& slot
     return scenarioNameField(record.data() + slot.offset, slot.width);
 }
 
+// The scenario records of the data tree's own scenarios (the game/*.scn files its manifest lists),
+// read when first asked for: a file is of a slot's kind when one of them names it in that slot.
+class TreeScenarios {
+  public:
+    const std::vector<std::vector<BYTE>>& records() {
+        if (!read_) {
+            read_ = true;
+            // A scenario that cannot be read names nothing; it is reported when a game starts from it.
+            QuietDiskErrors quiet;
+            for (const std::string& name : listedDataFilesIn("game/", ".scn")) {
+                std::vector<BYTE> record(kScenarioRecordSize);
+                if (loadWholeFile(utf8ToCp932(name).c_str(), record.data(), kScenarioRecordSize) ==
+                    kScenarioRecordSize)
+                    records_.push_back(std::move(record));
+            }
+        }
+        return records_;
+    }
+
+  private:
+    bool read_ = false;
+    std::vector<std::vector<BYTE>> records_;
+};
+
+// Whether a scenario of the tree names the file in the slot.
+bool namedByTreeScenario(TreeScenarios& tree, const ScenarioFileSlot& slot, std::string_view file) {
+    for (const std::vector<BYTE>& record : tree.records())
+        if (equalNoCase(scenarioFileName(record, slot.file), file)) return true;
+    return false;
+}
+
 // Why the slot's name may not be opened; empty when it may.
-std::string unsafeName(std::span<const BYTE> record, const ScenarioFileSlot& slot) {
+std::string unsafeName(std::span<const BYTE> record, const ScenarioFileSlot& slot, TreeScenarios& tree) {
     const std::string field = fieldText(record, slot);
     if (!plainFileName(field)) return shownName(field) + " is no plain file name";
     const std::string file = slot.stem ? field + slot.extension : field;
@@ -100,7 +138,11 @@ std::string unsafeName(std::span<const BYTE> record, const ScenarioFileSlot& slo
         break;
     }
     const bool fits = slot.fits != nullptr ? slot.fits(size) : size != 0;
-    return fits ? std::string() : shownName(file) + " is not of a size of its kind";
+    if (!fits) return shownName(file) + " is not of a size of its kind";
+    // A table of another kind may happen to have a size this kind can have (the aircraft
+    // directions fit the unit types): the kind is told by the tree's own scenarios.
+    if (!namedByTreeScenario(tree, slot, file)) return shownName(file) + " is no file of its kind";
+    return {};
 }
 
 } // namespace
@@ -127,8 +169,9 @@ std::string installedScenarioFileName(ScenarioFile file) {
 std::string firstUnsafeScenarioField(std::span<const BYTE> record) {
     if (record.size() != kScenarioRecordSize) return "the scenario record is cut short";
     if (scenarioRecordCountFault(record) != nullptr) return "the scenario record's counts are out of bounds";
+    TreeScenarios tree;
     for (const ScenarioFileSlot& slot : kSlots) {
-        const std::string why = unsafeName(record, slot);
+        const std::string why = unsafeName(record, slot, tree);
         if (!why.empty()) return std::string(slot.what) + ": " + why;
     }
     return {};

@@ -213,9 +213,10 @@ const StateReset kStateReset(ResetStage::Values, [] {
 
 namespace {
 
-// The progress flag an instruction names, a number in its operands.
+// The progress flag an instruction names, a number in its operands: the one place where a number
+// from outside becomes a flag (the flags' accessors report one past the table).
 ProgressFlag operandFlag(const BYTE* o) {
-    return scriptFlag(loadLe16(o));
+    return static_cast<ProgressFlag>(loadLe16(o));
 }
 
 int askQuestion(int msg) {

@@ -100,10 +100,10 @@ void createSharedWindows(HWND window) {
 }
 
 // The files the game cannot start without: the palette, the shared pictures and the opening
-// picture. A damaged one is named once, by its reader or else by the manifest, never asked about
-// in the disk error box; the game then ends with its fatal message, as on any failed start.
+// picture. One that cannot be opened goes to the disk error box, named once a try: retry looks for
+// it again, abort or ignore end the game. One that opens but is damaged is named once, by its reader
+// or else by the manifest; the game then ends with its fatal message, as on any failed start.
 bool readStartUpFiles(HWND window) {
-    QuietDiskErrors quiet;
     if (!loadGamePalette()) return false;
     createBackBitmap(window);
     return loadCommonBitmaps() && holdOpeningBack();

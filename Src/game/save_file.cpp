@@ -195,12 +195,13 @@ KeptGame writeRunningGame(const char* fileName) {
     return GetLastError() == ERROR_DISK_FULL ? KeptGame::FolderFull : KeptGame::FolderFailed;
 }
 
-// True when the opened file starts with a header the game knows; the file is left at its start.
+// True when the opened file starts with a header the game knows, whose text the game could have
+// written; the file is left at its start.
 bool hasKnownHeader(HANDLE file) {
-    BYTE magic[kMagicSize]{};
-    const DWORD got = readDataFile(file, magic, kMagicSize);
+    BYTE header[kUserHeaderSize]{};
+    const DWORD got = readDataFile(file, header, kUserHeaderSize);
     seekDataFile(file, 0, 0);
-    return saveVersionOfMagic(magic, got) != 0;
+    return got == kUserHeaderSize && saveVersionOfMagic(header, got) != 0 && userHeaderTextShowable(header);
 }
 
 // What keeps the scenario record of a player's save out of the game (data/scenario_files.h), read
@@ -360,6 +361,18 @@ void makeUserHeader(const SYSTEMTIME& now, BYTE out[kUserHeaderSize]) {
     putDigits(stamp + 12, now.wMinute);
 }
 
+bool userHeaderTextShowable(const BYTE header[kUserHeaderSize]) {
+    for (DWORD i = kUserHeaderTextOffset; i < kUserHeaderSize; ++i) {
+        const BYTE c = header[i];
+        if (c < 0x20 || c == 0x7F) return false;
+        if (isCp932LeadByte(c)) {
+            // The trail byte of a double-byte character: never a control byte, nor cut off.
+            if (++i == kUserHeaderSize || header[i] < 0x40 || header[i] == 0x7F) return false;
+        }
+    }
+    return true;
+}
+
 DWORD sizeUserHeader() {
     return kUserHeaderSize;
 }
@@ -466,14 +479,20 @@ LoadResult loadGameFile(const char* fileName, SaveOrigin origin) {
         resetGameState();
         return LoadResult::Loaded;
     }
+    bool restored = true;
     if (running) {
         HANDLE back = nullptr;
-        if (openDataFile(&back, undo.c_str(), 0) == 1 && readOpenedFile(back) == 1 &&
-            outcome == LoadOutcome::FilesFailed)
-            (gRebuild ? gRebuild : rebuildFromScenario)(); // the failed files were read over the game's
+        restored = openDataFile(&back, undo.c_str(), 0) == 1 && readOpenedFile(back) == 1;
+        // The failed files were read over the game's own: those are read again.
+        if (restored && outcome == LoadOutcome::FilesFailed)
+            restored = (gRebuild ? gRebuild : rebuildFromScenario)() == 1;
         removeScratchFile(undo.c_str());
     }
     gSaveVersion = version;
+    if (!restored) {
+        OutputDebugStringA("load refused, and the running game could not be put back");
+        return LoadResult::RestoreFailed;
+    }
     return LoadResult::Refused;
 }
 

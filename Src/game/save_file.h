@@ -14,7 +14,7 @@ inline constexpr DWORD kUserHeaderStampOffset = 51;
 
 // 1 when every block was written; a failed pass leaves the old file as it was.
 [[nodiscard]] int saveAllData(const char* fileName);
-// What a load came to. Whatever refused it, the running game is as it was.
+// What a load came to. Whatever refused it, the running game is as it was, but after RestoreFailed.
 enum class LoadResult : std::uint8_t {
     Loaded,
     // The file is damaged, unreadable or no save of the game, or a data file was reported.
@@ -23,6 +23,10 @@ enum class LoadResult : std::uint8_t {
     // or cannot be written for another reason.
     FolderFull,
     FolderFailed,
+    // The file was refused after it was read over the running game, and the running game kept aside
+    // could not be read back (or the data files its scenario names could not be read again): the
+    // tables may hold parts of both games.
+    RestoreFailed,
 };
 // Where a file loaded comes from. A file of the data tree (a prepared game, an exercise) may start
 // with its first block, and what it names is vouched for by the tree's manifest. A player's save
@@ -33,7 +37,8 @@ enum class SaveOrigin : std::uint8_t { DataTree, Player };
 // Loaded when every block was read up to the end of the file, the tables read keep their rules
 // (data/table_checks.h) and the data files the scenario record names were read. The file is read
 // over a copy of the running game taken first; when anything fails the copy is put back, so a
-// damaged file changes nothing and the log names the first broken field. A player's save whose
+// damaged file changes nothing and the log names the first broken field (but when the copy cannot be
+// read back: RestoreFailed). A player's save whose
 // record may not be taken is refused before the running game is touched: the files it names are
 // never opened, nor reported. A load that succeeds runs the modules' Game resets
 // (shell/state_resets.h): nothing of the game before goes on into the loaded one.
@@ -53,6 +58,11 @@ DWORD sizeUserHeader();
 void makeUserHeader(const SYSTEMTIME& now, BYTE out[kUserHeaderSize]);
 // The version a header's first 18 bytes name; 0 for anything else.
 BYTE saveVersionOfMagic(const BYTE* magic, DWORD length);
+// Where the header's text (era, date, mode, time of saving) starts; the slot lists show it from here.
+inline constexpr DWORD kUserHeaderTextOffset = 18;
+// Whether the header's text is one a list can show as one row: whole cp932 characters and no control
+// byte (a NUL would end the row early). The game writes no other; a save that has one is damaged.
+[[nodiscard]] bool userHeaderTextShowable(const BYTE header[kUserHeaderSize]);
 
 // Seams for the tests: the clock that stamps headers and the free bytes of the save folder.
 // Null restores the system's.

@@ -84,12 +84,15 @@ int readSaveSlotLine(int slot, std::string& line) {
     DWORD sizeHigh = 0;
     const bool empty = GetFileSize(file, &sizeHigh) == 0 && sizeHigh == 0;
     (void)closeDataFile(file); // opened for reading: its close cannot fail
-    if (version == 0) {
-        if (empty) return 0;
+    // A header text the game never writes (a NUL in it would end the row early and move every later
+    // slot up a row) is damage, listed as such: each slot keeps its one row.
+    if (version == 0 || !userHeaderTextShowable(header)) {
+        if (version == 0 && empty) return 0;
         line = std::string(22, ' ') + sj("データが壊れています");
         return -1;
     }
-    line.assign(reinterpret_cast<const char*>(header) + 18, kUserHeaderSize - 18);
+    line.assign(reinterpret_cast<const char*>(header) + kUserHeaderTextOffset,
+                kUserHeaderSize - kUserHeaderTextOffset);
     return 1;
 }
 
@@ -128,9 +131,12 @@ int loadUserFile(HWND window) {
     const LoadResult result = loadGameFile(saveSlotFileName(slot).c_str(), SaveOrigin::Player);
     if (result != LoadResult::Loaded) {
         // The running game is as it was before the load, so it may go on. A full save folder, which
-        // kept the running game from being written aside, is named as a save names it.
+        // kept the running game from being written aside, is named as a save names it. A game that
+        // could not be put back may hold parts of both games: the player is warned so.
         showSaveNotice(sj("ロードに失敗しました。"), result == LoadResult::FolderFull
                                                          ? sj("ディスクの空き容量が足りません")
+                                                     : result == LoadResult::RestoreFailed
+                                                         ? sj("システムに異常が発生する可能性があります。")
                                                          : sj("ゲームは元のまま続きます。"));
         return 0;
     }

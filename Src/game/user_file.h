@@ -16,7 +16,8 @@ std::string saveSlotFileName(int slot);
 void removeStaleSaveFiles();
 // The slot's menu line: the header text from the era on, or 22 spaces and a long dash for a
 // slot that is missing or an empty file. 1 when the slot holds a game; -1 when something in its
-// place cannot be read, or is a file with no known header (damaged, or not a save of this game):
+// place cannot be read, or is a file with no known header or with a header text the game never
+// writes (damaged, or not a save of this game):
 // listed so, so that the player knows a file is there before saving over it; a load of it is
 // refused with its notice before anything of it is read.
 int readSaveSlotLine(int slot, std::string& line);

@@ -330,12 +330,10 @@ void reportUnopenedDataFile(const char* name) {
 
 int holdDataFile(const char* name) {
     HANDLE file = INVALID_HANDLE_VALUE;
-    {
-        QuietDiskErrors quiet;
-        if (openDataFile(&file, name, 0) != 1) {
-            reportUnopenedDataFile(name);
-            return 0;
-        }
+    if (openDataFile(&file, name, 0) != 1) {
+        // Only while failures are quiet: the disk error box otherwise retries or ends the game.
+        reportUnopenedDataFile(name);
+        return 0;
     }
     (void)closeDataFile(file); // opened for reading: its close cannot fail
     return dataFileDamaged(name) ? 0 : 1;

@@ -73,8 +73,9 @@ void removeScratchFile(const char* name);
 // Names a data file that could not be opened (while quiet): missing, or something in its place
 // that cannot be read (a folder, a named pipe, a file the player may not read).
 void reportUnopenedDataFile(const char* name);
-// 1 when the data file opens and matches its manifest line; else 0, with the file named in one
-// box. Never the disk error box: a file the game cannot start without is checked so at start-up.
+// 1 when the data file opens and matches its manifest line; else 0, with the file named in one box
+// by the manifest. A file that cannot be opened goes to the disk error box (retry, or the game
+// ends), or, while failures are quiet, is named as missing or unreadable.
 [[nodiscard]] int holdDataFile(const char* name);
 
 // Reads exactly count bytes from the start of the file into buffer: count, or 0 with the buffer

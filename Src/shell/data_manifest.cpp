@@ -373,6 +373,23 @@ int checkWholeDataTree() {
     return whole ? 1 : 0;
 }
 
+std::vector<std::string> listedDataFilesIn(std::string_view folder, std::string_view extension) {
+    if (gCheck.state == ManifestState::NotRead) readManifest();
+    std::vector<std::string> names;
+    if (gCheck.state != ManifestState::Read) return names;
+    const std::string prefix = dataManifestKey(folder);
+    const std::string end = dataManifestKey(extension);
+    for (const auto& [key, entry] : gCheck.manifest) {
+        if (key.size() <= prefix.size() + end.size() || key.compare(0, prefix.size(), prefix) != 0 ||
+            key.compare(key.size() - end.size(), end.size(), end) != 0)
+            continue;
+        const std::string_view name = std::string_view(entry.path).substr(prefix.size());
+        // Files of the folder itself, not of one below it.
+        if (name.find('/') == std::string_view::npos) names.emplace_back(name);
+    }
+    return names;
+}
+
 DataFileListing findListedDataFile(std::string_view path, std::uint64_t* size) {
     if (gCheck.state == ManifestState::NotRead) readManifest();
     if (gCheck.state == ManifestState::Absent) return DataFileListing::NoTree;

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The manifest's name in the data folder (srcpath).
 inline constexpr const char* kDataManifestName = "MANIFEST.txt";
@@ -94,3 +95,7 @@ int checkWholeDataTree();
 // nothing (it is reported as when a file is first read).
 enum class DataFileListing : std::uint8_t { NoTree, NotListed, Listed };
 DataFileListing findListedDataFile(std::string_view path, std::uint64_t* size = nullptr);
+// The files the manifest lists in a folder of the data tree ("game/"), with a name ending in the
+// extension (".scn", in any letter case): their names within the folder, as their lines give them,
+// in the manifest's order. Empty without a readable manifest.
+std::vector<std::string> listedDataFilesIn(std::string_view folder, std::string_view extension);

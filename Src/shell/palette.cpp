@@ -109,20 +109,20 @@ int loadGamePalette() {
     std::vector<std::uint8_t> bytes(kPaletteBytes);
     std::string problem;
     {
-        // This reader says what is wrong with its file; the manifest is asked only when it found
-        // nothing, so that the file is named once. Nothing here asks to retry: the game cannot
-        // start without its colours.
-        QuietDiskErrors quiet;
+        // A palette file that cannot be opened goes to the disk error box, which names it once a
+        // try: retry looks again (the player may have put it back), abort or ignore end the game.
+        // One that opens is read before the manifest is asked, so that this reader, which can say
+        // what is wrong with it, names a damaged file once.
         DeferredManifestCheck later;
         HANDLE file = INVALID_HANDLE_VALUE;
         if (openDataFile(&file, fileName.c_str(), 0) != 1) {
-            problem = findGameFile(fileName.c_str()).empty() ? "the file is missing"
-                                                             : "it cannot be read as a file";
-        } else {
-            bytes.resize(readDataFile(file, bytes.data(), static_cast<DWORD>(bytes.size())));
-            (void)closeDataFile(file); // opened for reading: its close cannot fail
-            problem = checkPaletteFile(bytes);
+            // Only a caller that keeps failures quiet comes back without the file.
+            reportUnopenedDataFile(fileName.c_str());
+            return 0;
         }
+        bytes.resize(readDataFile(file, bytes.data(), static_cast<DWORD>(bytes.size())));
+        (void)closeDataFile(file); // opened for reading: its close cannot fail
+        problem = checkPaletteFile(bytes);
     }
     if (!problem.empty()) {
         std::string text =

@@ -26,11 +26,13 @@ void readPaletteColours(std::span<const std::uint8_t> bytes);
 // Builds gPalette from gGameColors; null when the platform refuses it.
 HPALETTE createGamePalette();
 
-// Reads the palette file and creates gPalette; 1 when it did. A palette file that is missing,
-// cannot be read or is damaged is named in one box with what is wrong (or, when the reader finds
-// nothing wrong but the file differs from its manifest line, by the manifest), and the answer is 0:
-// the main window's creation then ends the game. The game ends here, as on every failure it cannot
-// play on from, when the palette cannot be made.
+// Reads the palette file and creates gPalette; 1 when it did. A palette file that cannot be opened
+// (missing, or something in its place that is no file) goes to the disk error box, whose retry
+// looks for it again and whose other answers end the game. One that is damaged is named in one box
+// with what is wrong (or, when the reader finds nothing wrong but the file differs from its
+// manifest line, by the manifest), and the answer is 0: the main window's creation then ends the
+// game. The game ends here, as on every failure it cannot play on from, when the palette cannot be
+// made.
 [[nodiscard]] int loadGamePalette();
 
 // A new back buffer of the current main client size on the window's DC (the old one deleted).

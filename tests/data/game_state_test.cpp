@@ -8,6 +8,7 @@
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "support/data_fixture.h"
+#include "support/progress_flag_text.h"
 #include "support/test_env.h"
 
 namespace {

@@ -73,6 +73,16 @@ class ScenarioFilesTest : public ::testing::Test {
         fs::create_directories(dir_ / "src/game/FOLDER.MAP");
         fs::create_directories(dir_ / "src/game/FOLDER.KTQ");
         write("../OUTSIDE.KTQ", kUnitRecordSize);
+        // A table of another kind whose size a unit-type table can have: no scenario names it so.
+        write("AIRDIR.KTQ", 3 * kUnitRecordSize);
+        // The tree's scenarios, which tell the files of each kind: the sound record's, and two
+        // that name other unit-type tables.
+        const auto scenario = [&](const char* name, const std::vector<std::uint8_t>& record) {
+            qorv::test::writeFileBytes(dir_ / "src/game" / name, std::string(record.begin(), record.end()));
+        };
+        scenario("scen001.scn", soundRecord());
+        scenario("scen002.scn", withName(ScenarioFile::UnitTypes, "FULLWIDTH1.KTQ"));
+        scenario("SCEN003.SCN", withName(ScenarioFile::UnitTypes, utf8ToCp932("ソ.KTQ")));
         ASSERT_EQ(qorv::test::writeDataManifest(dir_ / "src"), "");
         srcPath_.emplace("QORV_SRCPATH", (dir_ / "src/").c_str());
         readInstallPaths();
@@ -130,6 +140,8 @@ TEST_F(ScenarioFilesTest, ARecordIsTakenOnlyWithPlainNamesOfTreeFilesOfTheirKind
         {ScenarioFile::MoveMap, "SMALL.MAP", "the movement map: \"SMALL.MAP\" is not of a size"},
         {ScenarioFile::Armaments, "LONGER.KTQ", "the armaments: \"LONGER.KTQ\" is not of a size"},
         {ScenarioFile::Events, "EMPTY.evt", "the event table: \"EMPTY.evt\" is not of a size"},
+        // Of the slot's extension and a size its kind can have, but named so by no scenario of the tree.
+        {ScenarioFile::UnitTypes, "AIRDIR.KTQ", "the unit types: \"AIRDIR.KTQ\" is no file of its kind"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(cp932ToUtf8(c.name));

@@ -84,6 +84,7 @@
 #include "support/golden_texts.h"
 #include "support/menu_clicks.h"
 #include "support/player_month.h"
+#include "support/progress_flag_text.h"
 #include "support/rects.h"
 #include "support/test_env.h"
 

@@ -36,9 +36,11 @@
 #include "platform/sys/cp932.h"
 #include "platform/sys/file_api.h"
 #include "shell/data_files.h"
+#include "shell/popup_menus.h"
 #include "strategy/strategic_result_log.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
+#include "support/notice_fixture.h"
 #include "support/tactical_map_fixture.h"
 #include "support/test_env.h"
 #include "support/troop_fixture.h"
@@ -654,6 +656,44 @@ TEST_F(HostileSaveTest, ALoadWhoseScenarioFilesFailIsRefusedAndTheRunningGameCom
     EXPECT_EQ(readFileBytes(scratch("other.ktq")), other);
 }
 
+// A refused load whose running game cannot be read back leaves tables that may hold parts of both
+// games: the load says so (the player is warned, not told the game goes on as it was), and nothing
+// is left beside the file.
+fs::path gUndoCopy;
+TEST_F(HostileSaveTest, ALoadThatCannotPutTheRunningGameBackSaysSo) {
+    setCDcPoint(2, 31337);
+    const std::string other = save("other.ktq");
+    setCDcPoint(2, 98765);
+    gUndoCopy = scratch("other.ktq.undo");
+    const struct {
+        const char* name;
+        SaveRebuild rebuild;
+    } cases[] = {
+        // The save's own scenario files fail, and so do the running game's when read again.
+        {"the running game's files cannot be read again", [] { return 0; }},
+        // The save's scenario files fail, and the running game's copy is gone by then.
+        {"the running game's copy cannot be read back",
+         [] {
+             fs::remove(gUndoCopy);
+             return 0;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(fs::exists(scratch("other.ktq")));
+        platform::headless::backend().clearDebugLog();
+        setSaveRebuild(c.rebuild);
+        EXPECT_EQ(loadGameFile(scratch("other.ktq").string().c_str(), SaveOrigin::Player),
+                  LoadResult::RestoreFailed);
+        setSaveRebuild(countRebuild);
+        EXPECT_TRUE(traced("load refused, and the running game could not be put back"))
+            << ::testing::PrintToString(traceLines());
+        EXPECT_EQ(loadedScenarioFilesComplete(), 0);
+        EXPECT_FALSE(fs::exists(gUndoCopy));
+        EXPECT_EQ(readFileBytes(scratch("other.ktq")), other);
+    }
+}
+
 // A disk that fails under a save or a load ends nothing: the old file stays, nothing half-written
 // is left, a notice says what failed (a full disk by name), and the game goes on as it was.
 TEST_F(HostileSaveTest, DiskFailuresUnderASaveKeepTheOldFileAndTheGame) {
@@ -749,10 +789,11 @@ TEST_F(HostileSaveTest, BytesPastTheLastSectionRefuseTheSave) {
     EXPECT_EQ(getCDcPoint(2), 31337u);
 }
 
-// A slot file whose header the game does not know is listed as damaged and refused at its header:
-// none of its bytes is read as blocks (from the file's start, as a prepared game without a header
-// is read), so no box names a loader, and the running game is left as it was.
-TEST_F(HostileSaveTest, ASaveWithADamagedMagicIsRefusedAtItsHeader) {
+// A slot file whose header the game does not know, or whose header text it never writes, is listed
+// as damaged and refused at its header: none of its bytes is read as blocks (from the file's start,
+// as a prepared game without a header is read), so no box names a loader, and the running game is
+// left as it was.
+TEST_F(HostileSaveTest, ASaveWithADamagedHeaderIsRefusedAtItsHeader) {
     setCDcPoint(2, 31337);
     const std::string other = save("other.ktq");
     setCDcPoint(2, 98765);
@@ -769,6 +810,10 @@ TEST_F(HostileSaveTest, ASaveWithADamagedMagicIsRefusedAtItsHeader) {
         {"its version digit", changed(17, '9')},
         {"its magic zeroed", std::string(18, '\0') + other.substr(18)},
         {"shorter than a magic", other.substr(0, 10)},
+        // A header text the game never writes: the slot lists would show it cut or over two rows.
+        {"a NUL in its date", changed(24, '\0')},
+        {"a line break in its time of saving", changed(60, '\n')},
+        {"a double-byte character cut at its end", changed(kUserHeaderSize - 1, '\x82')},
     };
     const fs::path slot = saveSlotFileName(3);
     const std::string damaged = std::string(22, ' ') + sj("データが壊れています");
@@ -830,6 +875,59 @@ TEST_F(HostileSaveTest, ASlotThatCannotBeReadIsListedAndEndsNothing) {
         EXPECT_TRUE(qorv::test::shownBoxTexts().empty());
         fs::remove_all(slot);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The rows of the last save slots' menu drawn, each item's text as the menu takes it.
+std::vector<std::string> gMenuRows;
+void recordMenuRows(const SelectMenuDesc* desc) {
+    gMenuRows.clear();
+    const char* item = desc->items;
+    for (int i = 0; i < desc->count; ++i, item += std::strlen(item) + 1)
+        gMenuRows.push_back(cp932ToUtf8(item));
+    drawMenuItems(desc);
+}
+
+using SlotMenuTest = qorv::test::NoticeTest;
+
+// Each slot is one row of the load and save menus whatever its header holds: a header text with a
+// NUL in it would end its row early and put its tail in the next row, so that every row after it
+// showed the slot above the one it picks.
+TEST_F(SlotMenuTest, EachSlotIsOneRowWhateverItsHeaderHolds) {
+    const fs::path dst = qorv::test::makeScratchDir("slot_menu_rows");
+    const qorv::test::EnvGuard dstPath("QORV_DSTPATH", dst.c_str());
+    (void)readInstallPaths(); // always 1
+    const auto header = [](const std::string& text) {
+        std::string bytes = "VERQORV95 USERVER5" + text;
+        bytes.resize(kUserHeaderSize, ' ');
+        return bytes;
+    };
+    writeFileBytes(saveSlotFileName(0), header(std::string("slot one") + '\0' + "and its tail"));
+    writeFileBytes(saveSlotFileName(1), header("slot two"));
+    writeFileBytes(saveSlotFileName(3), header("slot four"));
+    const MenuDrawProc before = setMenuDrawProc(recordMenuRows);
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode == 0 ? "save" : "load");
+        gMenuRows.clear();
+        later(300, [](HWND menu) { clickClient(menu, 4, 4, 1); }); // a right click closes it
+        EXPECT_LT(pickSaveSlot(main_, mode), 0);
+        const std::string empty = std::string(22, ' ') + "－";
+        const std::vector<std::string> rows = {std::string(22, ' ') + "データが壊れています",
+                                               std::string("slot two").append(40, ' '),
+                                               empty,
+                                               std::string("slot four").append(39, ' '),
+                                               empty,
+                                               empty,
+                                               empty,
+                                               empty,
+                                               empty,
+                                               empty};
+        EXPECT_EQ(gMenuRows, rows);
+    }
+    (void)setMenuDrawProc(before);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "support/campaign_fixture.h"
 #include "support/data_fixture.h"
 #include "support/event_script_fixture.h"
+#include "support/progress_flag_text.h"
 #include "support/scripted_random.h"
 
 namespace {

@@ -11,9 +11,12 @@
 #include "data/runtime_state.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/shapes.h"
+#include "platform/sys/file_api.h"
+#include "platform/win/message_box.h"
 #include "platform/win_fixture.h"
 #include "shell/drawing.h"
 #include "shell/window_placement.h"
+#include "support/env_guard.h"
 #include "support/fresh_state.h"
 #include "support/test_env.h"
 
@@ -94,9 +97,9 @@ TEST(PaletteFile, OnlyColoursTenToTwoHundredFiftyFiveEnterTheLogicalPalette) {
     DeleteObject(second);
 }
 
-// The palette's reader says what is wrong with its file, in one box, and answers 0: the main
-// window's creation then ends the game. Nothing asks to retry, nothing ends the process from here.
-TEST(PaletteFile, AMissingOrDamagedPaletteFileIsNamedOnceAndRefused) {
+// A palette file that opens but is damaged: its reader says what is wrong, in one box, and answers
+// 0: the main window's creation then ends the game. Nothing asks to retry.
+TEST(PaletteFile, ADamagedPaletteFileIsNamedOnceAndRefused) {
     struct Case {
         const char* what;
         std::function<void(const std::filesystem::path&)> make;
@@ -112,18 +115,13 @@ TEST(PaletteFile, AMissingOrDamagedPaletteFileIsNamedOnceAndRefused) {
          "(its colour table is cut short)"},
         {"empty", [](const auto& file) { qorv::test::writeFileBytes(file, ""); },
          "(the file is too short for its headers)"},
-        {"a folder", [](const auto& file) { std::filesystem::create_directories(file / "x"); },
-         "(it cannot be read as a file)"},
-        {"a named pipe", [](const auto& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
-         "(it cannot be read as a file)"},
-        {"missing", [](const auto&) {}, "(the file is missing)"},
     };
-    const auto saved = std::filesystem::current_path();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        qorv::test::freshHeadless();
         const auto dir = qorv::test::makeScratchDir("palette-damaged");
         c.make(dir / "PAL.KTQ");
-        std::filesystem::current_path(dir);
+        const qorv::test::CwdGuard cwd(dir.string());
         int loaded = -1;
         std::vector<std::string> shown;
         {
@@ -131,12 +129,56 @@ TEST(PaletteFile, AMissingOrDamagedPaletteFileIsNamedOnceAndRefused) {
             loaded = loadGamePalette();
             shown = expected.texts();
         }
-        std::filesystem::current_path(saved);
         EXPECT_EQ(loaded, 0);
         EXPECT_EQ(gPalette, nullptr);
         ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
         EXPECT_EQ(shown.front(), std::string("PAL.KTQ：パレットファイルが壊れています\n") + c.why);
+        EXPECT_EQ(qorv::test::shownBoxCaptions(), std::vector<std::string>{"エラー"});
     }
+}
+
+// A palette file that cannot be opened goes to the disk error box naming it: abort or ignore end
+// the game with its fatal message; retry looks again, and a file that is there by then is read.
+TEST(PaletteFile, APaletteFileThatCannotBeOpenedAsksToRetryOrEndsTheGame) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"missing", [](const auto&) {}},
+        {"a folder", [](const auto& file) { std::filesystem::create_directories(file / "x"); }},
+        {"a named pipe", [](const auto& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        for (const int answer : {IDABORT, IDIGNORE}) {
+            SCOPED_TRACE(std::string(c.what) + ", answer " + std::to_string(answer));
+            const auto dir = qorv::test::makeScratchDir("palette-unopened");
+            c.make(dir / "PAL.KTQ");
+            const qorv::test::CwdGuard cwd(dir.string());
+            EXPECT_EXIT(
+                {
+                    qorv::test::freshHeadless().queueMessageBoxAnswer(answer);
+                    (void)loadGamePalette();
+                    // Not reached: the lines below name what was shown instead of the end.
+                    for (const std::string& caption : qorv::test::shownBoxCaptions())
+                        std::fprintf(stderr, "shown: %s\n", caption.c_str());
+                },
+                ::testing::ExitedWithCode(255), "");
+        }
+    }
+    // The player puts the file back and answers retry: the open that failed as on a missing file
+    // is tried again and the palette is read.
+    const auto dir = qorv::test::makeScratchDir("palette-retried");
+    const auto bytes = paletteFile();
+    qorv::test::writeFileBytes(dir / "PAL.KTQ", std::string(bytes.begin(), bytes.end()));
+    const qorv::test::CwdGuard cwd(dir.string());
+    qorv::test::freshHeadless().queueMessageBoxAnswer(IDRETRY);
+    platform::failNextFileCalls(platform::FileCall::Create, 1, ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(loadGamePalette(), 1);
+    platform::clearFileFaults();
+    EXPECT_NE(gPalette, nullptr);
+    EXPECT_EQ(qorv::test::shownBoxCaptions(), std::vector<std::string>{"デイスクエラー"});
+    EXPECT_EQ(qorv::test::shownBoxTexts(), std::vector<std::string>{"PAL.KTQ"});
 }
 
 TEST(PaletteFile, LoadGamePaletteReadsTheFile) {

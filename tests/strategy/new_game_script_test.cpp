@@ -61,7 +61,7 @@ LRESULT strategicEntry(HWND window, UINT message, WPARAM wParam, LPARAM lParam, 
     return runStrMapPhase(window, message, wParam, lParam, handled);
 }
 
-// The data folder: the build's data files, with the tiny scenario's prepared game and its own
+// The data folder: the build's data files, with the tiny scenario, its prepared game and its own
 // files in place of any scenario there, and the manifest of the files it holds.
 bool makeDataFolder(const fs::path& src, const fs::path& built) {
     fs::create_directories(src / "game");
@@ -80,6 +80,13 @@ bool makeDataFolder(const fs::path& src, const fs::path& built) {
     write("tiny.msg", {0, 0, 0, 0}); // an empty text table
     write("TINY.MAP", std::vector<std::uint8_t>(kMoveMapSize, 0xFF));
     write("TMAP.KTQ", qorv::test::makeTinyMapPicture());
+    // The scenario file, whose record tells the files of each kind a save may name.
+    std::vector<std::uint8_t> scenario = qorv::test::makeScenarioRecord({});
+    for (const auto& part : {qorv::test::makeCountryGroup(qorv::test::kTinyCountries),
+                             qorv::test::makeBaseTable(qorv::test::kTinyBases),
+                             qorv::test::makeCommanderTable(qorv::test::kTinyCommanders)})
+        scenario.insert(scenario.end(), part.begin(), part.end());
+    write("scen001.scn", scenario);
 
     // The prepared game, made below, is not listed: the game does not hold it against anything.
     if (!qorv::test::writeDataManifest(src).empty()) return false;

@@ -22,6 +22,7 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "shell/data_files.h"
 #include "support/message_answers.h"
+#include "support/progress_flag_text.h"
 #include "support/scripted_random.h"
 #include "support/tac_unit_fixture.h"
 #include "tactics/secret_weapon_scenes.h"

@@ -101,11 +101,18 @@ pages=$(tree pages 'command/a.cpp=constexpr int kRows = 8;' 'command/a.cpp=const
 expect pass "" "one name for two files' own constants" "$pages" /dev/null
 
 # The progress flags and the event triggers are a scoped enum each with one home: outside it a
-# number cast to one, a second name for one and an integer constant named for one fail; the homes,
-# a list of flags, a table whose rows hold flags and a national flag's picture size pass.
+# number cast to one (but for a flag in the event-script reader), a second name for one and an
+# integer constant named for one fail, and so does a flag's number under a name holding every word
+# of the flag's; the homes, the reader, a list of flags, a table whose rows hold flags, a national
+# flag's picture size and a number named for part of a flag pass.
 enums=(
-    'data/progress_flags.h=enum class ProgressFlag : WORD { DiplomacyUsedToday = 104 };'
-    'data/progress_flags.h=constexpr ProgressFlag scriptFlag(WORD n) { return static_cast<ProgressFlag>(n); }'
+    'data/progress_flags.h=enum class ProgressFlag : WORD {'
+    'data/progress_flags.h=    // the player used his diplomacy today'
+    'data/progress_flags.h=    DiplomacyUsedToday = 104,'
+    'data/progress_flags.h=    CapitalTargeted = 260,'
+    'data/progress_flags.h=};'
+    'data/progress_flags.h=constexpr ProgressFlag after(ProgressFlag f) { return static_cast<ProgressFlag>(flagNumber(f) + 1); }'
+    'flow/event_table.cpp=ProgressFlag operandFlag(const BYTE* o) { return static_cast<ProgressFlag>(loadLe16(o)); }'
     'strategy/story_calls.h=enum class EventTrigger : BYTE { Diplomacy = 1 };'
 )
 homes=$(tree homes "${enums[@]}" 'nations/menu.cpp=constexpr ProgressFlag kDaily[] = {ProgressFlag::DiplomacyUsedToday};' \
@@ -113,7 +120,8 @@ homes=$(tree homes "${enums[@]}" 'nations/menu.cpp=constexpr ProgressFlag kDaily
     'nations/menu.cpp=constexpr Row kRows[] = {{ProgressFlag::DiplomacyUsedToday, 1}};' \
     'nations/menu.cpp=constexpr int kFlagSide = 16;' 'nations/menu.cpp=constexpr BYTE kTransportFlag = 0x08;' \
     'nations/menu.cpp=void act(ProgressFlag) { setUDfGlobal(ProgressFlag::DiplomacyUsedToday); } // not (ProgressFlag)1' \
-    'nations/menu.cpp=void run() { runEventsByTrigger(EventTrigger::Diplomacy); }')
+    'nations/menu.cpp=void run() { runEventsByTrigger(EventTrigger::Diplomacy); }' \
+    'nations/menu.cpp=constexpr int kCapitalRow = 260;' 'nations/menu.cpp=constexpr WORD kTargetedToday = 104;')
 expect pass "" "the families' homes, a list and a table of flags" "$homes" /dev/null
 while IFS='|' read -r line want; do
     row=$((${row:-0} + 1))
@@ -128,8 +136,20 @@ constexpr auto kUsedToday = ProgressFlag::DiplomacyUsedToday;|kUsedToday is a se
 void f() { setUDfGlobal(static_cast<ProgressFlag>(104)); }|a number made a ProgressFlag outside
 void f() { setUDfGlobal(ProgressFlag{104}); }|a number made a ProgressFlag outside
 void f() { setUDfGlobal((ProgressFlag)104); }|a number made a ProgressFlag outside
+constexpr ProgressFlag scriptFlag(WORD n) { return static_cast<ProgressFlag>(n); }|a number made a ProgressFlag outside
 constexpr int kJoiningTrigger = 1;|kJoiningTrigger declares an EventTrigger by its number outside
 void f() { runEventsByTrigger(static_cast<EventTrigger>(2)); }|a number made an EventTrigger outside
+ROWS
+
+while IFS='|' read -r line want; do
+    row=$((${row:-0} + 1))
+    bad=$(tree "family$row" "${enums[@]}" "game/map.cpp=$line")
+    expect fail "$want:
+    $bad/game/map.cpp:1" "$line" "$bad" /dev/null
+done <<'ROWS'
+constexpr int kCapitalTargetedFlag = 260;|kCapitalTargetedFlag=260 is ProgressFlag::CapitalTargeted under a second name
+constexpr WORD kCapitalTargeted = 0x104;|kCapitalTargeted=0x104 is ProgressFlag::CapitalTargeted under a second name
+constexpr unsigned kTodayDiplomacyUsed = 104u;|kTodayDiplomacyUsed=104u is ProgressFlag::DiplomacyUsedToday under a second name
 ROWS
 
 # The building kinds and the command bar's ids have one home each; another name for one of them

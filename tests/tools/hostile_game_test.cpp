@@ -191,6 +191,24 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
                 EXPECT_TRUE(qorv::test::readFileBytes(dir / "dst/USER01.KTQ") == bytes);
             }};
     };
+    // The run's script replaced by something no script may be: the run ends with 2 before the
+    // game takes its save folder, naming the script and why.
+    const auto scriptReplaced = [](const char* name, std::function<void(const fs::path& script)> make,
+                                   std::string why = "not a regular file") {
+        return HostileCase{name,
+                           [make](const fs::path& dir, const fs::path&) {
+                               fs::remove(dir / "run.txt");
+                               make(dir / "run.txt");
+                           },
+                           "",
+                           2,
+                           {"run.txt: " + why},
+                           {"the script ended with a window open"},
+                           true,
+                           [](const fs::path& dir) {
+                               EXPECT_FALSE(fs::exists(dir / "dst")) << "the saves folder was taken";
+                           }};
+    };
     const std::string crlf = crLfManifest();
     const std::vector<HostileCase> cases = {
         {"a folder in a save slot's place",
@@ -361,6 +379,9 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
         damagedRecord("a save whose unit types climb out of the data folder", ScenarioFile::UnitTypes,
                       "../../bin/qorv"),
         damagedRecord("a save whose movement map is a folder", ScenarioFile::MoveMap, "AviFile"),
+        // A table of the tree whose size a unit-type table can have, but of another kind.
+        damagedRecord("a save whose unit types are the aircraft directions", ScenarioFile::UnitTypes,
+                      "AIRDIR.KTQ"),
         // Without the manifest no file of the data folder can be vouched for: its absence is named
         // in one box, and the regular game does not start.
         {"a data folder without its manifest",
@@ -405,6 +426,30 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
          "",
          false,
          "missing/qorv.ini"},
+        // A script is a regular file of bounded size, read before the game takes the save folder:
+        // anything else ends the run at once, saying why, and holds nothing.
+        scriptReplaced("a script that never ends",
+                       [](const fs::path& script) { fs::create_symlink("/dev/zero", script); }),
+        scriptReplaced("a named pipe as the script", [](const fs::path& script) { makeFifo(script); }),
+        scriptReplaced("a folder as the script",
+                       [](const fs::path& script) { fs::create_directories(script); }),
+        scriptReplaced(
+            "a script longer than a script may be",
+            [](const fs::path& script) { qorv::test::writeFileBytes(script, std::string(17 << 20, '#')); },
+            "longer than 16 MiB"),
+        // A log that cannot be written is said, and the run that would have passed fails.
+        {"a log on a full disk",
+         [](const fs::path&, const fs::path&) {},
+         "wait 500\nquit\n",
+         1,
+         {"cannot write the log /dev/full"},
+         {},
+         true,
+         {},
+         "",
+         false,
+         "",
+         {"--log", "/dev/full"}},
         {"a script that does not read",
          [](const fs::path&, const fs::path&) {},
          "wait 500\nwave\n",
@@ -456,10 +501,11 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
         const fs::path dir =
             qorv::test::makeScratchDir(std::string("hostile_game_") + std::to_string(&c - cases.data()));
         const fs::path dst = dir / "dst";
+        // The script first: a case may put something else in its place.
+        qorv::test::writeFileBytes(dir / "run.txt", c.script);
         c.prepare(dir, dst);
         if (c.iniIsOwn) qorv::test::writeFileBytes(qorv::test::ownIniPath(dir), "");
         setenv("QORV_DSTPATH", dst.c_str(), 1);
-        qorv::test::writeFileBytes(dir / "run.txt", c.script);
         std::optional<platform::SingleInstance> otherCopy;
         if (c.anotherCopyRuns) {
             ASSERT_TRUE(otherCopy.emplace().acquire(dst));
@@ -498,11 +544,13 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
     }
 }
 
-// The files the game reads as it starts (the palette, the shared pictures, the opening picture),
-// each cut, emptied or replaced by a folder, a link to nothing or a named pipe: the file is named in
+// The files the game reads as it starts (the palette, the shared pictures, the opening picture).
+// One that cannot be opened (removed, a link to nothing, a folder or a named pipe in its place) goes
+// to the disk error box, which names it once a try: retry looks again, abort (the box's first
+// button) ends the game with its fatal message. One that opens but is cut or emptied is named in
 // one box (the palette by its own reader, which says what is wrong; the others by the manifest),
 // nothing asks to retry, and the game ends with its fatal message. A named pipe never holds it up.
-TEST(HostileGame, EachDamagedStartUpFileIsNamedOnceAndTheGameDoesNotStart) {
+TEST(HostileGame, EachStartUpFileThatCannotBeOpenedAsksToRetryAndADamagedOneIsNamedOnce) {
     const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
     if (!fs::exists(game)) QORV_MISSING("the game executable is not built");
     if (dataFolder().empty() || !fs::exists(dataFolder() / kDataManifestName))
@@ -514,56 +562,75 @@ TEST(HostileGame, EachDamagedStartUpFileIsNamedOnceAndTheGameDoesNotStart) {
     struct Damage {
         const char* name;
         std::function<void(const fs::path& place, const fs::path& whole)> make;
+        // The file cannot be opened: the disk error box asks, once for each try.
+        bool unopened;
     };
     const Damage damages[] = {
         {"cut",
          [](const fs::path& place, const fs::path& whole) {
              const std::string bytes = qorv::test::readFileBytes(whole);
              qorv::test::writeFileBytes(place, bytes.substr(0, bytes.size() / 2));
-         }},
-        {"emptied", [](const fs::path& place, const fs::path&) { qorv::test::writeFileBytes(place, ""); }},
-        {"a folder", [](const fs::path& place, const fs::path&) { fs::create_directories(place / "x"); }},
+         },
+         false},
+        {"emptied", [](const fs::path& place, const fs::path&) { qorv::test::writeFileBytes(place, ""); },
+         false},
+        {"removed", [](const fs::path&, const fs::path&) {}, true},
+        {"a folder", [](const fs::path& place, const fs::path&) { fs::create_directories(place / "x"); },
+         true},
         {"a link to nothing",
-         [](const fs::path& place, const fs::path&) { fs::create_symlink(place.string() + ".gone", place); }},
-        {"a named pipe", [](const fs::path& place, const fs::path&) { makeFifo(place); }},
+         [](const fs::path& place, const fs::path&) { fs::create_symlink(place.string() + ".gone", place); },
+         true},
+        {"a named pipe", [](const fs::path& place, const fs::path&) { makeFifo(place); }, true},
     };
     const fs::path dir = qorv::test::makeScratchDir("hostile_start_up_files");
     const qorv::test::EnvGuard srcPath("QORV_SRCPATH", built.c_str());
     const qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst").c_str());
     const std::string manifest = qorv::test::readFileBytes(built / kDataManifestName);
     useOwnDataFolder(dir, &manifest);
-    qorv::test::writeFileBytes(dir / "run.txt", "wait 500\nquit\n");
+    // The boxes of a run, each "[caption] text".
+    const auto boxesOf = [](const std::string& log) {
+        std::vector<std::string> boxes;
+        for (std::size_t at = log.find("message box ["); at != std::string::npos;
+             at = log.find("message box [", at + 1))
+            boxes.push_back(log.substr(at + 12, log.find('\n', at) - at - 12));
+        return boxes;
+    };
     for (const char* file : files) {
         for (const Damage& damage : damages) {
-            SCOPED_TRACE(std::string(file) + ", " + damage.name);
-            const fs::path place = dir / "src" / file;
-            fs::remove(place);
-            damage.make(place, built / file);
-            qorv::test::writeFileBytes(qorv::test::ownIniPath(dir), "");
-            fs::remove(dir / "run.log");
-            const auto run =
-                qorv::test::runTool("qorv",
-                                    {"--ini", qorv::test::ownIniPath(dir).string(), "--headless", "--script",
-                                     (dir / "run.txt").string(), "--log", (dir / "run.log").string()},
-                                    true);
-            fs::remove_all(place);
-            fs::create_symlink(built / file, place);
-            const std::string log = run.out + qorv::test::readFileBytes(dir / "run.log");
-            EXPECT_EQ(run.exitCode, 255) << log;
-            const std::size_t box = log.find("message box [");
-            ASSERT_NE(box, std::string::npos) << log;
-            const std::string line = log.substr(box, log.find('\n', box) - box);
-            EXPECT_NE(line.find(file), std::string::npos) << line;
-            if (std::string(file) == "game/PAL.KTQ") {
-                EXPECT_NE(line.find("パレットファイルが壊れています"), std::string::npos) << line;
+            // A removed file is also tried twice: retry, then abort.
+            for (const bool retried : {false, true}) {
+                if (retried && std::string(damage.name) != "removed") continue;
+                SCOPED_TRACE(std::string(file) + ", " + damage.name + (retried ? ", retried" : ""));
+                const fs::path place = dir / "src" / file;
+                fs::remove(place);
+                damage.make(place, built / file);
+                qorv::test::writeFileBytes(qorv::test::ownIniPath(dir), "");
+                qorv::test::writeFileBytes(dir / "run.txt",
+                                           std::string(retried ? "answer Retry\n" : "") + "wait 500\nquit\n");
+                fs::remove(dir / "run.log");
+                const auto run = qorv::test::runTool("qorv",
+                                                     {"--ini", qorv::test::ownIniPath(dir).string(),
+                                                      "--headless", "--script", (dir / "run.txt").string(),
+                                                      "--log", (dir / "run.log").string()},
+                                                     true);
+                fs::remove_all(place);
+                fs::create_symlink(built / file, place);
+                const std::string log = run.out + qorv::test::readFileBytes(dir / "run.log");
+                EXPECT_EQ(run.exitCode, 255) << log;
+                const std::vector<std::string> boxes = boxesOf(log);
+                // Each try names the file once; the last box is the game's fatal message.
+                const std::size_t tries = damage.unopened ? (retried ? 2 : 1) : 1;
+                ASSERT_EQ(boxes.size(), tries + 1) << log;
+                for (std::size_t i = 0; i < tries; ++i) {
+                    EXPECT_NE(boxes[i].find(file), std::string::npos) << boxes[i];
+                    EXPECT_EQ(boxes[i].starts_with("[デイスクエラー] "), damage.unopened) << boxes[i];
+                    if (!damage.unopened && std::string(file) == "game/PAL.KTQ") {
+                        EXPECT_NE(boxes[i].find("パレットファイルが壊れています"), std::string::npos)
+                            << boxes[i];
+                    }
+                }
+                EXPECT_EQ(boxes.back(), "[エラー] もうしわけありません。ゲームを強制終了します") << log;
             }
-            // The one box after it is the game's fatal message, which names no file.
-            const std::size_t last = log.find("message box [", box + 1);
-            ASSERT_NE(last, std::string::npos) << "no fatal message:\n" << log;
-            EXPECT_EQ(log.find("message box [", last + 1), std::string::npos) << "named twice:\n" << log;
-            const std::string fatal = log.substr(last, log.find('\n', last) - last);
-            EXPECT_NE(fatal.find("ゲームを強制終了します"), std::string::npos) << "named twice:\n" << log;
-            EXPECT_EQ(log.find("デイスクエラー"), std::string::npos) << log;
         }
     }
 }

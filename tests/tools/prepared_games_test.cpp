@@ -351,8 +351,16 @@ TEST_F(PreparedGamesTest, EveryScriptReadsToItsEndOverItsScenarioWithoutAComplai
     }
 }
 
-// Every prepared game, exercise save and battle save of the tree read over a running game,
-// saved, read and saved again: the two saves are the same bytes.
+// Every prepared game, exercise save and battle save of the tree.
+constexpr const char* kPreparedGames[] = {
+    "scen001.ktq",   "scen002.ktq",       "scen003.ktq",  "scen004.ktq",         "scen005.ktq",
+    "scen006.ktq",   "scen007.ktq",       "scen008.ktq",  "scen009.ktq",         "taiman.ktq",
+    "ENSYUU1.KTQ",   "ENSYUU2.KTQ",       "ENSYUU3.KTQ",  "ENSYUU4.KTQ",         "ENSYUU5.KTQ",
+    "tacbattle.ktq", "autobattle.ktq",    "uibattle.ktq", "endgame.ktq",         "lostcapital.ktq",
+    "newtypes.ktq",  "designrequest.ktq", "shipyard.ktq", "diplomacyevents.ktq", "logistics.ktq"};
+
+// Every prepared game read over a running game, saved, read and saved again: the two saves are the
+// same bytes.
 TEST_F(PreparedGamesTest, EveryPreparedGameLoadsAndSavesBackTheSame) {
     {
         qorv::test::EnvGuard developer("QORV_DEVELOPER", "1");
@@ -361,12 +369,7 @@ TEST_F(PreparedGamesTest, EveryPreparedGameLoadsAndSavesBackTheSame) {
         platform::setKeyDown(VK_SHIFT, false);
     }
     const std::string game = std::string(getSrcPath()) + "game/";
-    for (const char* name :
-         {"scen001.ktq",   "scen002.ktq",       "scen003.ktq",  "scen004.ktq",         "scen005.ktq",
-          "scen006.ktq",   "scen007.ktq",       "scen008.ktq",  "scen009.ktq",         "taiman.ktq",
-          "ENSYUU1.KTQ",   "ENSYUU2.KTQ",       "ENSYUU3.KTQ",  "ENSYUU4.KTQ",         "ENSYUU5.KTQ",
-          "tacbattle.ktq", "autobattle.ktq",    "uibattle.ktq", "endgame.ktq",         "lostcapital.ktq",
-          "newtypes.ktq",  "designrequest.ktq", "shipyard.ktq", "diplomacyevents.ktq", "logistics.ktq"}) {
+    for (const char* name : kPreparedGames) {
         SCOPED_TRACE(name);
         qorv::test::freshHeadless();
         ASSERT_EQ(loadAllData((game + name).c_str()), 1);
@@ -381,6 +384,24 @@ TEST_F(PreparedGamesTest, EveryPreparedGameLoadsAndSavesBackTheSame) {
         ASSERT_EQ(saveAllData(second.c_str()), 1);
         EXPECT_EQ(qorv::test::readFileBytes(dir_ / "first.ktq"),
                   qorv::test::readFileBytes(dir_ / "second.ktq"));
+        EXPECT_TRUE(qorv::test::shownBoxTexts().empty()) << joined(qorv::test::shownBoxTexts());
+    }
+}
+
+// A player who copies a prepared game into a save slot loads it as his own save from a running
+// game: each passes every check a save from outside the tree is held to (its header, the data files
+// its scenario record names, their kinds and sizes, the tables' rules) and loads.
+TEST_F(PreparedGamesTest, EveryPreparedGameLoadsAsAPlayersSaveFromARunningGame) {
+    const std::string game = std::string(getSrcPath()) + "game/";
+    ASSERT_EQ(loadAllData((game + "scen002.ktq").c_str()), 1);
+    for (const char* name : kPreparedGames) {
+        SCOPED_TRACE(name);
+        qorv::test::freshHeadless();
+        fs::copy_file(fs::path(cp932ToUtf8(game + name)), dir_ / "USER01.KTQ",
+                      fs::copy_options::overwrite_existing);
+        EXPECT_EQ(loadGameFile(path("USER01.KTQ").c_str(), SaveOrigin::Player), LoadResult::Loaded)
+            << joined(platform::headless::backend().debugLog());
+        EXPECT_EQ(loadedScenarioFilesComplete(), 1);
         EXPECT_TRUE(qorv::test::shownBoxTexts().empty()) << joined(qorv::test::shownBoxTexts());
     }
 }

@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 Backend* gInstalled = nullptr;
-std::function<void()> gExitHook;
+std::function<int(int)> gExitHook;
 } // namespace
 
 Backend& currentBackend() {
@@ -20,15 +20,15 @@ void installBackend(Backend* backend) {
     gInstalled = backend;
 }
 
-void setProcessExitHook(std::function<void()> hook) {
+void setProcessExitHook(std::function<int(int)> hook) {
     gExitHook = std::move(hook);
 }
 
-void runProcessExitHook() {
+int runProcessExitHook(int code) {
     // Taken first: a hook that itself ends the process must not run again.
-    std::function<void()> hook = std::move(gExitHook);
+    std::function<int(int)> hook = std::move(gExitHook);
     gExitHook = nullptr;
-    if (hook) hook();
+    return hook ? hook(code) : code;
 }
 
 } // namespace platform

@@ -104,8 +104,11 @@ Backend& currentBackend();
 void installBackend(Backend* backend);
 
 // What must be done however the process ends, the forced exit included (the headless run's log,
-// the single-instance files): every backend's exitProcess runs it first, once. Empty for none.
-void setProcessExitHook(std::function<void()> hook);
-void runProcessExitHook();
+// the single-instance files): every backend's exitProcess runs it first, once. Empty for none. It is
+// given the exit code the process is ending with and gives the one to end with: a run whose log
+// could not be written does not end as a success.
+void setProcessExitHook(std::function<int(int code)> hook);
+// The hook's exit code for this one (this one when there is no hook, or it already ran).
+int runProcessExitHook(int code);
 
 } // namespace platform

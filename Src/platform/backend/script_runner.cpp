@@ -1,13 +1,18 @@
 #include "platform/backend/script_runner.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
-#include <sstream>
+#include <string>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/sys/cp932.h"
@@ -216,14 +221,38 @@ bool parseScript(std::string_view text, std::vector<ScriptStep>& steps, ScriptEr
 }
 
 bool loadScript(const std::filesystem::path& path, std::vector<ScriptStep>& steps, ScriptError& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = ScriptError{0, "cannot read " + path.string()};
+    const auto fail = [&](const std::string& why) {
+        error = ScriptError{0, path.string() + ": " + why};
         return false;
+    };
+    // Opened without waiting, so that a named pipe with no writer is refused rather than waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail(std::string("cannot read it: ") + std::strerror(errno));
+    struct stat st {};
+    const std::string tooLong = "longer than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
+    std::string text;
+    std::string why;
+    if (::fstat(fd, &st) != 0) {
+        why = std::string("cannot read it: ") + std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+    } else if (st.st_size > static_cast<off_t>(kMaxScriptBytes)) {
+        why = tooLong;
+    } else {
+        // Read in pieces up to the bound: a file that grows while it is read stays bounded.
+        char piece[64 * 1024];
+        while (why.empty()) {
+            const ssize_t n = ::read(fd, piece, sizeof piece);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) why = std::string("cannot read it: ") + std::strerror(errno);
+            if (n <= 0) break;
+            text.append(piece, static_cast<std::size_t>(n));
+            if (text.size() > kMaxScriptBytes) why = tooLong;
+        }
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parseScript(text.str(), steps, error);
+    ::close(fd);
+    if (!why.empty()) return fail(why);
+    return parseScript(text, steps, error);
 }
 
 void ScriptRunner::schedule(const std::vector<ScriptStep>& steps, headless::HeadlessBackend& backend,
@@ -309,7 +338,12 @@ void ScriptRunner::schedule(const std::vector<ScriptStep>& steps, headless::Head
             break;
         case ScriptStep::Op::Answer: {
             int answer = s.args[0];
-            backend.scheduleAt(t, [&backend, answer] { backend.queueMessageBoxAnswer(answer); });
+            // An answer before the script's first wait is ready at once, for a box the game shows as
+            // it starts (a start-up file's disk error box), before any input is read.
+            if (t <= backend.now())
+                backend.queueMessageBoxAnswer(answer);
+            else
+                backend.scheduleAt(t, [&backend, answer] { backend.queueMessageBoxAnswer(answer); });
             break;
         }
         case ScriptStep::Op::Shot: {
@@ -355,7 +389,9 @@ bool ScriptRunner::writeLog(const std::filesystem::path& path,
         out << "trace " << cp932ToUtf8(line) << '\n';
     for (const auto& e : events_)
         out << e << '\n';
-    return static_cast<bool>(out);
+    // Most of a log is still in the stream's buffer here: a full disk shows only when it is written.
+    out.close();
+    return !out.fail();
 }
 
 } // namespace platform

@@ -21,6 +21,7 @@
 // Blank lines and lines starting with # are skipped.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -66,7 +67,10 @@ struct ScriptError {
 
 // Parses a whole script; false with the first error (its line and what is wrong).
 bool parseScript(std::string_view text, std::vector<ScriptStep>& steps, ScriptError& error);
-// Reads and parses a script file; an unreadable file is an error on line 0.
+// The longest script file read.
+inline constexpr std::size_t kMaxScriptBytes = std::size_t{16} << 20;
+// Reads and parses a script file; a file that cannot be read, is no regular file (a folder, a named
+// pipe, a device) or is longer than kMaxScriptBytes is an error on line 0, which names the file.
 [[nodiscard]] bool loadScript(const std::filesystem::path& path, std::vector<ScriptStep>& steps,
                               ScriptError& error);
 // A key name with optional Shift+/Ctrl+/Alt+ prefixes; false for an unknown name.

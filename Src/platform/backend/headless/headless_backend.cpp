@@ -55,7 +55,7 @@ int HeadlessBackend::showMessageBox(const MessageBoxRequest& request) {
 }
 
 void HeadlessBackend::exitProcess(int code) {
-    runProcessExitHook();
+    code = runProcessExitHook(code);
     std::fflush(nullptr);
     std::_Exit(code);
 }

@@ -238,7 +238,7 @@ void showStartProblem(const char* title, const char* text) {
 }
 
 void SdlBackend::exitProcess(int code) {
-    runProcessExitHook();
+    code = runProcessExitHook(code);
     std::fflush(nullptr);
     audio_.close();
     if (SDL_Quit != nullptr) SDL_Quit();
