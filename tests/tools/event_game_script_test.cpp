@@ -261,17 +261,16 @@ TEST(EventGameScript, TheRegularGamesStoryOpensAWeekInWithItsPictureAndThreeMess
     qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
     fs::create_directories(dir / "dst");
     // 更新 on the floating button, each press running the day to its next stop; under this seed the
-    // days before the opening bring the battle notices of the war in Europe and China's attacks on
-    // three of the player's garrisons (上海 on 2 December, ハノイ on the 4th, サイゴン on the 6th): each
-    // battle-occurred choice is left to 委任 and its two reports closed with Enter, as is the
-    // destroyer's completion on the 5th. The last report closed, 7 December puts up the title scene.
+    // days before the opening bring no battle of the player's, only the destroyer's completion on the
+    // 5th, closed with Enter (a battle-occurred choice would be left to 委任 and its two reports
+    // closed with Enter). The last day run, 7 December puts up the title scene.
     constexpr const char* kUpdate = "click 544 160\nwait 3000\n";
     constexpr const char* kDelegated =
         "click 481 382\nwait 3000\nkey Return\nwait 1500\nkey Return\nwait 2000\n";
     constexpr const char* kClose = "key Return\nwait 1000\n";
     // U a press of 更新, D a choice left to 委任, C a message closed.
     std::string days;
-    for (const char step : std::string_view("UUUUDUUUUDCUUUUD"))
+    for (const char step : std::string_view("UUUUUUUUCUUUU"))
         days += step == 'U' ? kUpdate : step == 'D' ? kDelegated : kClose;
     const std::string script = qorv::test::kNewRegularGameLines + days +
                                "shot first.png\nkey Return\nwait 600\n"

@@ -230,7 +230,9 @@ TEST(OperationScript, AnAllyThatCanReachTheObjectiveAcceptsAndGivesItsFleetsArri
         script += "click 544 160\nwait 3000\n";
     script += "shot answer.png\nclick 606 364\nwait 800\nshot answer_reply.png\nclick 606 364\nwait 800\n"
               "shot arrival.png\nclick 606 364\nwait 800\nshot map.png\nquit\n";
-    const auto run = qorv::test::runOwnGame(dir, script, 1);
+    // Under this seed no battle notice of the other powers' wars comes up in the days the lines run
+    // (the first such seed from 1 up).
+    const auto run = qorv::test::runOwnGame(dir, script, 3);
     ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
     EXPECT_NE(run.log.find("trace cooperation answer: 『我が国は喜んで貴国の作戦に協力"), std::string::npos)
         << run.log;
@@ -309,9 +311,9 @@ std::string halfDay() {
            "wait 300\n";
 }
 
-// With seed 176 Germany asks at the ninth 更新 (7 December, after the story's opening scene), for
-// グアム. The ask is accepted (受諾する, the dialog's left button at (509, 360)), and Germany's thanks
-// follow.
+// With seed 11 (the first from 1 up that brings it) Germany asks at the ninth 更新 (7 December,
+// after the story's opening scene), for グアム. The ask is accepted (受諾する, the dialog's left button at
+// (509, 360)), and Germany's thanks follow.
 TEST(OperationScript, AnAllyAsksThePlayerToJoinItsOperationAndThanksHimForAccepting) {
     if (!fs::exists(fs::path(QORV_BIN_DIR) / "qorv")) QORV_MISSING("the game executable is not built");
     if (!fs::exists(fs::path(QORV_DATA_DIR) / "game/scen002.ktq")) QORV_MISSING("the data tree is not made");
@@ -326,7 +328,7 @@ TEST(OperationScript, AnAllyAsksThePlayerToJoinItsOperationAndThanksHimForAccept
     script += "shot before.png\n" + halfDay() +
               "shot ask.png\nclick 509 360\nwait 800\n"
               "shot thanks.png\nclick 605 388\nwait 800\nshot map.png\nquit\n";
-    const auto run = qorv::test::runOwnGame(dir, script, 176);
+    const auto run = qorv::test::runOwnGame(dir, script, 11);
     ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
     const std::string asked = "trace cooperation asked: ドイツ グアムの占領\n";
     const std::size_t at = run.log.find(asked);

@@ -17,10 +17,15 @@
 #include "../../tools/mkdata/land_mask.h"
 #include "data/base_table.h"
 #include "data/commander_table.h"
+#include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
+#include "data/runtime_state.h"
 #include "data/scenario_record.h"
 #include "data/text_table.h"
+#include "data/troop_accessors.h"
+#include "data/troop_lifecycle.h"
+#include "data/unit_types.h"
 #include "flow/event_table.h"
 #include "game/scenario_loading.h"
 #include "game/startup_chain.h"
@@ -28,6 +33,8 @@
 #include "platform/gdi/surface.h"
 #include "platform/sys/cp932.h"
 #include "shell/data_files.h"
+#include "strategy/map_orders.h"
+#include "strategy/target_picking.h"
 #include "support/env_guard.h"
 #include "support/test_env.h"
 #include "tables/source_table.h"
@@ -76,8 +83,9 @@ class WorldContentTest : public ::testing::Test {
         // The route table comes from its own maker; the node slots take its lanes when it ran.
         if (fs::exists(fs::path(QORV_SOURCE_DIR) / "tools/mkdata/route_table_maker.cpp"))
             makers += ",routetable";
-        exitCode_ =
-            runTool("mkdata", {"--only", makers, fs::path(QORV_SOURCE_DIR) / "content", dir_}).exitCode;
+        const auto made = runTool("mkdata", {"--only", makers, fs::path(QORV_SOURCE_DIR) / "content", dir_});
+        exitCode_ = made.exitCode;
+        madeOutput_ = made.out;
         readOk_ = world::readWorld(fs::path(QORV_SOURCE_DIR) / "content", world_, readError_);
     }
     void SetUp() override {
@@ -118,6 +126,7 @@ class WorldContentTest : public ::testing::Test {
 
     static inline fs::path dir_;
     static inline int exitCode_ = -1;
+    static inline std::string madeOutput_; // what the makers printed
     static inline world::World world_;
     static inline bool readOk_ = false;
     static inline std::string readError_;
@@ -421,20 +430,58 @@ TEST_F(WorldContentTest, TheNodeGraphJoinsEveryBaseWithMutualRoadsAndTheRouteTab
         EXPECT_TRUE(seen[b]) << field(pgetBDnamebase(b), 3) << " is cut off from the rest of the world";
 }
 
-// A road joins two bases only where there is land between them to walk: the Yellow Sea parts Korea
-// from the coast of China, though the land round it joins them, so no road crosses it; a road runs
-// up Korea and along the Yangtze. The same in every scenario.
+// Whether a road leads from one base of the loaded scenario to another.
+bool roadBetween(WORD from, WORD to) {
+    for (WORD s = 0; s < 6; ++s)
+        if (getBDnode(from, s) == to + 1 && checkBDnodeRoad(from, s) == 1) return true;
+    return false;
+}
+
+// A road joins two bases only where they stand on one land mass with land between them to walk. A
+// base on the coast stands on the land it belongs to, not on a speck off the coast that lies nearer
+// to it: roads run along the coasts of Japan, Taiwan, Malaya, Europe and America. A strait parts two
+// masses (Kyushu and Honshu from Korea, Taiwan from China, Malaya from Sumatra, Malta from Italy),
+// and the Yellow Sea parts Korea from the coast of China, though the land round it joins them; a
+// road runs up Korea and along the Yangtze. The same in every scenario. The content build names
+// each link it leaves without a road and each such pair, with why: the masses the two stand on, or
+// the way over land against its bound.
 TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
     struct Case {
         const char* from;
         const char* to;
         bool road;
+        const char* why; // what the build's line says, where there is no road
     } const cases[] = {
-        {"PUS", "SHI", false}, // 釜山 and 上海
-        {"PUS", "TSD", false}, // 釜山 and 青島
-        {"SOU", "NKN", false}, // 京城 and 南京
-        {"SOU", "PUS", true},  // 京城 and 釜山
-        {"SHI", "NKN", true},  // 上海 and 南京
+        {"SOU", "PUS", true, ""},               // 京城 and 釜山
+        {"SHI", "NKN", true, ""},               // 上海 and 南京
+        {"TKY", "NGY", true, ""},               // 東京 and 名古屋
+        {"KRE", "OSK", true, ""},               // 呉 and 大阪
+        {"TPE", "TKO", true, ""},               // 台北 and 高雄
+        {"SGP", "KTB", true, ""},               // シンガポール and コタバル
+        {"KTB", "SGK", true, ""},               // コタバル and ソンクラー
+        {"KIL", "AMS", true, ""},               // キール and アムステルダム
+        {"LNG", "RGA", true, ""},               // レニングラード and リガ
+        {"SFC", "LOS", true, ""},               // 桑港 and ロサンゼルス
+        {"SFC", "PTL", true, ""},               // 桑港 and ポートランド
+        {"STL", "VCV", true, ""},               // シアトル and バンクーバー
+        {"PUS", "SHI", false, "round by land"}, // 釜山 and 上海
+        {"PUS", "TSD", false, "round by land"}, // 釜山 and 青島
+        {"SOU", "NKN", false, "round by land"}, // 京城 and 南京
+        {"KRE", "PUS", false, "cells at"},      // 呉 and 釜山
+        {"SSB", "PUS", false, "on no mass"},    // 佐世保 and 釜山
+        {"TPE", "FZH", false, "cells at"},      // 台北 and 福州
+        {"SGP", "PBN", false, "cells at"},      // シンガポール and パレンバン
+        {"PNG", "MDN", false, "cells at"},      // ペナン and メダン
+        {"MLT", "TRT", false, "on no mass"},    // マルタ and ターラント
+    };
+    // The build's line on a pair, names in base order; empty for none.
+    auto noRoadLine = [](int a, int b) {
+        const std::string head = "world: no road " + world_.bases[std::min(a, b)].name + " - " +
+                                 world_.bases[std::max(a, b)].name + " (";
+        std::istringstream lines(madeOutput_);
+        for (std::string line; std::getline(lines, line);)
+            if (line.starts_with(head)) return line;
+        return std::string();
     };
     for (const auto& scenario : world_.scenarios) {
         SCOPED_TRACE(scenario.file);
@@ -444,14 +491,65 @@ TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
             const int from = findBase(c.from), to = findBase(c.to);
             ASSERT_GE(from, 0);
             ASSERT_GE(to, 0);
-            for (const auto& [a, b] : {std::pair{from, to}, std::pair{to, from}}) {
-                bool road = false;
-                for (WORD s = 0; s < 6; ++s)
-                    road = road || (getBDnode(static_cast<WORD>(a), s) == b + 1 &&
-                                    checkBDnodeRoad(static_cast<WORD>(a), s) == 1);
-                EXPECT_EQ(road, c.road) << "from " << field(pgetBDnamebase(static_cast<WORD>(a)), 3);
+            for (const auto& [a, b] : {std::pair{from, to}, std::pair{to, from}})
+                EXPECT_EQ(roadBetween(static_cast<WORD>(a), static_cast<WORD>(b)), c.road)
+                    << "from " << field(pgetBDnamebase(static_cast<WORD>(a)), 3);
+            const std::string line = noRoadLine(from, to);
+            if (c.road) {
+                EXPECT_EQ(line, "");
+            } else {
+                EXPECT_NE(line.find(c.why), std::string::npos) << line;
             }
         }
+        // Every link without a road is on the build's list, with the link it is.
+        for (WORD a = 0; a < getSDnumBase(); ++a)
+            for (WORD s = 0; s < 6; ++s) {
+                const BYTE node = getBDnode(a, s);
+                if (node == 0 || checkBDnodeRoad(a, s) == 1) continue;
+                const std::string line = noRoadLine(a, node - 1);
+                EXPECT_NE(line, "") << field(pgetBDnamebase(a), 3) << " - "
+                                    << field(pgetBDnamebase(node - 1), 3);
+                EXPECT_EQ(line.find(": no link"), std::string::npos) << line;
+            }
+    }
+}
+
+// A division at a base it holds is offered the foreign bases a road joins to it (the pick of an
+// attack): at コタバル, taken, the Malay coast's road leads it on to シンガポール, and at ソンクラー to
+// コタバル; at ペナン the strait keeps メダン out of its reach.
+TEST_F(WorldContentTest, ADivisionIsOfferedTheForeignBasesItsRoadsReach) {
+    loadScenario("scen002.scn");
+    WORD division = 0; // the first division type of country 0
+    while (division < kUnitTypeCount && (getUDtype(division) != 1 || getUDfCountry(division) != 0))
+        ++division;
+    ASSERT_LT(division, kUnitTypeCount) << "no division of country 0";
+    struct Case {
+        const char* at; // taken by country 0
+        const char* target;
+        bool offered;
+    } const cases[] = {
+        {"KTB", "SGP", true},  // コタバル and シンガポール
+        {"SGK", "KTB", true},  // ソンクラー and コタバル
+        {"PNG", "MDN", false}, // ペナン and メダン
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.at) + " - " + c.target);
+        loadScenario("scen002.scn");
+        const int at = findBase(c.at), target = findBase(c.target);
+        ASSERT_GE(at, 0);
+        ASSERT_GE(target, 0);
+        setBDnoCountry(static_cast<WORD>(at), 0);
+        ASSERT_NE(getBDnoCountry(static_cast<WORD>(target)), 0);
+        const WORD troop = newTroopData(0, kCorpsOutsideFleet, division);
+        ASSERT_LT(troop, getMaxTroop(0));
+        setTDtype(0, troop, 4);
+        setTDnoCorps(0, troop, static_cast<WORD>(at));
+        setSelectedUnit(0, troop);
+        startDivisionTargetPick(1);
+        const BYTE* reach = getPickReachTable();
+        ASSERT_NE(reach, nullptr);
+        EXPECT_EQ(reach[target] == 1, c.offered);
+        resetMapOrderState();
     }
 }
 

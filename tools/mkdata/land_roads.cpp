@@ -28,52 +28,73 @@ std::size_t cellIndex(int x, int y) {
 }
 
 // Land masses: cells wholly land, joined to their four neighbours, wrapping east-west. Gives each
-// cell its mass number, -1 for none.
-std::vector<int> landMasses(const geography::LandMask& mask) {
+// cell its mass number, -1 for none, and each mass its size and first cell.
+struct Masses {
+    std::vector<int> label;
+    std::vector<Body> bodies; // by number
+};
+
+Masses landMasses(const geography::LandMask& mask) {
     const int w = geography::kMapColumns, h = geography::kMapRows;
-    std::vector<int> label(static_cast<std::size_t>(w * h), -1);
-    int next = 0;
+    Masses masses;
+    auto& label = masses.label;
+    label.assign(static_cast<std::size_t>(w * h), -1);
     std::deque<std::pair<int, int>> queue;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             if (!solid(mask, x, y) || label[cellIndex(x, y)] >= 0) continue;
-            label[cellIndex(x, y)] = next;
+            Body body{static_cast<int>(masses.bodies.size()), 0, x, y};
+            label[cellIndex(x, y)] = body.number;
             queue.push_back({x, y});
             while (!queue.empty()) {
                 auto [cx, cy] = queue.front();
                 queue.pop_front();
+                ++body.cells;
                 static constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
                 for (const auto& step : kSteps) {
                     const int nx = cx + step[0], ny = cy + step[1];
                     if (!solid(mask, nx, ny)) continue;
                     auto& l = label[cellIndex(nx, ny)];
                     if (l >= 0) continue;
-                    l = next;
+                    l = body.number;
                     queue.push_back({nx, ny});
                 }
             }
-            ++next;
+            masses.bodies.push_back(body);
         }
-    return label;
-}
-
-// The land mass of a base on the coast: that of the nearest solid cell within two cells.
-int massAt(const std::vector<int>& mass, int x, int y) {
-    for (int r = 0; r <= 2; ++r)
-        for (int dy = -r; dy <= r; ++dy)
-            for (int dx = -r; dx <= r; ++dx) {
-                const int ny = y + dy;
-                if (ny < 0 || ny >= geography::kMapRows) continue;
-                const int m = mass[cellIndex(x + dx, ny)];
-                if (m >= 0) return m;
-            }
-    return -1;
+    return masses;
 }
 
 // The length of the straight steps between two cells dx, dy apart (the way's own measure).
 int stepsLength(int dx, int dy) {
     const int a = std::abs(dx), b = std::abs(dy);
     return kWayStep * std::max(a, b) + (kWayDiagonalStep - kWayStep) * std::min(a, b);
+}
+
+// The mass a base stands on: that of its own cell when it is wholly land, else the largest with a
+// cell within reach; of two alike the nearer, then the first the scan meets.
+Body standingBody(const Masses& masses, int x, int y) {
+    if (y >= 0 && y < geography::kMapRows) {
+        const int own = masses.label[cellIndex(x, y)];
+        if (own >= 0) return masses.bodies[static_cast<std::size_t>(own)];
+    }
+    Body best;
+    int bestSteps = 0;
+    for (int dy = -kWayReachCells; dy <= kWayReachCells; ++dy)
+        for (int dx = -kWayReachCells; dx <= kWayReachCells; ++dx) {
+            const int ny = y + dy;
+            if (ny < 0 || ny >= geography::kMapRows) continue;
+            const int m = masses.label[cellIndex(x + dx, ny)];
+            if (m < 0) continue;
+            const Body& body = masses.bodies[static_cast<std::size_t>(m)];
+            const int steps = stepsLength(dx, dy);
+            if (best.number < 0 || body.cells > best.cells ||
+                (body.cells == best.cells && steps < bestSteps)) {
+                best = body;
+                bestSteps = steps;
+            }
+        }
+    return best;
 }
 
 // Whether a way of this length (fifths of a cell) allows a road between bases whose straight
@@ -85,11 +106,14 @@ bool wayAllowsRoad(int way, int squaredCells) {
     return over <= 0 || over * over <= stretch * stretch * squaredCells;
 }
 
+// The longest way that allows a road of this straight length, in cells.
+double wayBoundCells(int squaredCells) {
+    return (kWayStretchHalves * std::sqrt(double(squaredCells)) + 2.0 * kWaySlackCells) / 2.0;
+}
+
 // The longest way worth searching for a road of this straight length, in fifths of a cell.
 int longestRoadWay(int squaredCells) {
-    return static_cast<int>(std::ceil(
-        (kWayStep * kWayStretchHalves * std::sqrt(double(squaredCells)) + 2.0 * kWayStep * kWaySlackCells) /
-        2.0));
+    return static_cast<int>(std::ceil(kWayStep * wayBoundCells(squaredCells)));
 }
 
 // Whether the straight line between the two places crosses only cells with some land, looked at
@@ -174,6 +198,18 @@ bool Pair::road() const {
     return straightOverLand || wayAllowsRoad(way, squaredCells);
 }
 
+double Pair::wayBound() const {
+    return wayBoundCells(squaredCells);
+}
+
+std::vector<Body> bodiesOf(std::span<const Place> places, const geography::LandMask& mask) {
+    const Masses masses = landMasses(mask);
+    std::vector<Body> bodies;
+    for (const Place& p : places)
+        bodies.push_back(standingBody(masses, p.x, p.y));
+    return bodies;
+}
+
 int wrapDx(int a, int b) {
     const int d = std::abs(a - b) % geography::kMapColumns;
     return std::min(d, geography::kMapColumns - d);
@@ -181,15 +217,12 @@ int wrapDx(int a, int b) {
 
 std::vector<Pair> pairsOnOneLand(std::span<const Place> places, const geography::LandMask& mask) {
     const std::size_t n = places.size();
-    const auto mass = landMasses(mask);
-    std::vector<int> massOf(n);
-    for (std::size_t i = 0; i < n; ++i)
-        massOf[i] = massAt(mass, places[i].x, places[i].y);
+    const std::vector<Body> bodies = bodiesOf(places, mask);
     std::vector<Pair> pairs;
     for (std::size_t a = 0; a < n; ++a)
         for (std::size_t b = a + 1; b < n; ++b) {
             const Place &pa = places[a], &pb = places[b];
-            if (massOf[a] < 0 || massOf[a] != massOf[b]) continue;
+            if (bodies[a].number < 0 || bodies[a].number != bodies[b].number) continue;
             const int dx = wrapDx(pa.x, pb.x), dy = std::abs(pa.y - pb.y);
             const int squared = dx * dx + dy * dy;
             // A road across a border counts as twice the length (its square as four times), so

@@ -10,6 +10,10 @@
 // and four cells more for the steps onto land at its ends. A way round a gulf or an inland sea is
 // longer than that, so two bases across one get no road: Korea and China are one mass, but no road
 // crosses the Yellow Sea.
+//
+// A base stands on the mass of its own cell when that is wholly land. A base on the coast, whose
+// cell is only partly land, stands on the largest mass with a cell within two cells of it: a speck
+// off the coast is often nearer to a port than the land the port belongs to.
 #pragma once
 
 #include <cstddef>
@@ -36,6 +40,18 @@ struct Place {
     int owner = 0;
 };
 
+// The land mass a base stands on: its number, how many cells it has and its first cell row by row
+// from the north (where a reader finds it on the map). Number -1 and no cells for a base with no
+// wholly-land cell within two cells.
+struct Body {
+    int number = -1;
+    int cells = 0;
+    int x = 0, y = 0;
+};
+
+// The mass each place stands on.
+std::vector<Body> bodiesOf(std::span<const Place> places, const geography::LandMask& mask);
+
 // Two bases on one land mass, near enough for a road: index a below index b.
 struct Pair {
     int order = 0;        // the squared straight length, four times across a border
@@ -45,6 +61,8 @@ struct Pair {
     int way = kNoWay; // the way over land in fifths of a cell, searched only where the line crosses sea
     // Whether a road may join the two.
     bool road() const;
+    // The longest way over land that allows a road, in cells.
+    double wayBound() const;
 };
 
 // Every pair of bases on one land mass within the joining roads' reach, shortest (by order) first,

@@ -14,8 +14,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "content_registry.h"
@@ -48,6 +51,10 @@ void putText(Bytes& b, std::size_t at, std::size_t width, const std::string& tex
 struct Nodes {
     std::array<std::uint8_t, 6> slot{}; // neighbour + 1, 0 = none
     std::uint8_t roads = 0;
+    // The slots of the route table's sea lanes and of the shipping links, for the list of links
+    // without a road; the record keeps only the roads.
+    std::uint8_t lanes = 0;
+    std::uint8_t shipping = 0;
 };
 
 // Sets of bases joined so far: each base starts in a set of its own.
@@ -100,6 +107,8 @@ void joinCountriesBySea(const world::World& w, std::vector<Nodes>& nodes) {
             if (sa == 6 || sb == 6) continue;
             nodes[a].slot[sa] = static_cast<std::uint8_t>(b + 1);
             nodes[b].slot[sb] = static_cast<std::uint8_t>(a + 1);
+            nodes[a].shipping |= static_cast<std::uint8_t>(1u << sa);
+            nodes[b].shipping |= static_cast<std::uint8_t>(1u << sb);
             sets.join(a, b);
         }
     }
@@ -111,23 +120,49 @@ std::string cellsText(double cells) {
     return text;
 }
 
+using BasePair = std::pair<std::size_t, std::size_t>; // the lower number first
+
+// How long a road between two bases of different owners counts, where it does: twice its length.
+std::string counted(const world::World& w, std::size_t a, std::size_t b) {
+    if (w.bases[a].owner == w.bases[b].owner) return "";
+    const int dx = landroads::wrapDx(w.bases[a].x, w.bases[b].x), dy = std::abs(w.bases[a].y - w.bases[b].y);
+    return " (" + cellsText(2 * std::hypot(dx, dy)) + " counted across a border)";
+}
+
+// Why two bases of one land mass near each other got no road, by pair; wayTooLong where the sea
+// lies between them (the way over land is longer than a road may take).
+struct NoRoad {
+    std::string why;
+    bool wayTooLong = false;
+};
+using NoRoadReasons = std::map<BasePair, NoRoad>;
+
+// Why a pair of one land mass whose way over land is too long gets no road.
+std::string wayTooLong(const landroads::Pair& p) {
+    const std::string bound = cellsText(p.wayBound());
+    if (p.way == landroads::kNoWay)
+        return "one mass, but no way over land within the " + bound + " cells a road may take";
+    return "one mass, but " + cellsText(p.way / double(landroads::kWayStep)) +
+           " cells round by land, past the " + bound + " a road may take";
+}
+
 // Sea lanes in the slots of the route table's head, then roads in the free slots. Where two bases
 // near each other on one land mass have no way over land that a road may take (the sea lies
 // between them), both being ports gives them a link without a road instead, as the shipping links
-// are; each such pair is noted, with the link it got.
-std::vector<Nodes> nodeSlots(const world::World& w, const geography::LandMask& mask, const Bytes* movHead,
-                             std::vector<std::string>& refused) {
+// are. Each pair of one land mass that a road was wanted for and did not get is given its reason.
+std::vector<Nodes> nodeSlots(const world::World& w, const std::vector<landroads::Place>& places,
+                             const geography::LandMask& mask, const Bytes* movHead, NoRoadReasons& reasons) {
     const std::size_t n = w.bases.size();
     std::vector<Nodes> nodes(n);
     if (movHead != nullptr)
         for (std::size_t b = 0; b < n; ++b)
             for (std::size_t s = 0; s < 6; ++s) {
                 const std::uint8_t head = (*movHead)[b * 6 + s];
-                if (head != 0 && head <= n && head - 1u != b) nodes[b].slot[s] = head;
+                if (head != 0 && head <= n && head - 1u != b) {
+                    nodes[b].slot[s] = head;
+                    nodes[b].lanes |= static_cast<std::uint8_t>(1u << s);
+                }
             }
-    std::vector<landroads::Place> places;
-    for (const world::Base& b : w.bases)
-        places.push_back({b.x, b.y, b.owner});
     const std::vector<landroads::Pair> pairs = landroads::pairsOnOneLand(places, mask);
     // The slot of a base that already leads to the other (a sea lane), or a free one; 6 for none.
     auto slotFor = [&](std::size_t from, std::size_t to) {
@@ -150,43 +185,101 @@ std::vector<Nodes> nodeSlots(const world::World& w, const geography::LandMask& m
         sets.join(a, b);
         return true;
     };
+    auto road = [&](const landroads::Pair& p) {
+        if (link(p.a, p.b, true)) {
+            reasons.erase({p.a, p.b});
+            return;
+        }
+        const std::size_t full = slotFor(p.a, p.b) == 6 ? p.a : p.b;
+        reasons[{p.a, p.b}] = {"one mass and a way over land, but " + w.bases[full].name +
+                               "'s six slots are taken"};
+    };
     // A pair the sea parts, where the road would have had its slots: two ports get a link without a
-    // road (or keep their sea lane), a pair with a base inland nothing; noted either way.
+    // road (or keep their sea lane), a pair with a base inland nothing.
     auto refuse = [&](const landroads::Pair& p) {
-        if (slotFor(p.a, p.b) == 6 || slotFor(p.b, p.a) == 6) return;
-        const auto &ba = w.bases[p.a], &bb = w.bases[p.b];
-        const bool ports = ba.port && bb.port;
-        const bool lane =
-            std::ranges::find(nodes[p.a].slot, static_cast<std::uint8_t>(p.b + 1)) != nodes[p.a].slot.end();
-        if (ports) (void)link(p.a, p.b, false); // both have a slot, as just seen
-        refused.push_back(ba.name + " - " + bb.name + " (" + cellsText(std::sqrt(double(p.squaredCells))) +
-                          " cells over the sea, " +
-                          (p.way == landroads::kNoWay
-                               ? std::string("no short way over land")
-                               : cellsText(p.way / double(landroads::kWayStep)) + " round by land") +
-                          "): " +
-                          (lane    ? "its sea lane"
-                           : ports ? "a link without a road"
-                                   : "no link"));
+        const bool slots = slotFor(p.a, p.b) != 6 && slotFor(p.b, p.a) != 6;
+        if (slots && w.bases[p.a].port && w.bases[p.b].port) (void)link(p.a, p.b, false);
+        reasons[{p.a, p.b}] = {wayTooLong(p), true};
     };
     // Neighbours near each other first; then, a little further, whatever joins two parts of a land
     // mass that the short roads left apart. A base whose slots are full takes no more roads.
     for (const landroads::Pair& p : pairs) {
         if (p.order > landroads::kMaxRoadCells * landroads::kMaxRoadCells) continue;
         if (p.road())
-            (void)link(p.a, p.b, true);
+            road(p);
         else
             refuse(p);
     }
     for (const landroads::Pair& p : pairs) {
-        if (sets.root(p.a) == sets.root(p.b)) continue;
-        if (p.road())
-            (void)link(p.a, p.b, true);
-        else if (p.order > landroads::kMaxRoadCells * landroads::kMaxRoadCells)
+        const bool far = p.order > landroads::kMaxRoadCells * landroads::kMaxRoadCells;
+        if (sets.root(p.a) == sets.root(p.b)) {
+            if (far)
+                reasons[{p.a, p.b}] = {p.road() ? "one mass, past a road's " +
+                                                      std::to_string(landroads::kMaxRoadCells) + " cells" +
+                                                      counted(w, p.a, p.b) + " and joined by other roads"
+                                                : wayTooLong(p)};
+        } else if (p.road()) {
+            road(p);
+        } else if (far) {
             refuse(p);
+        }
     }
     joinCountriesBySea(w, nodes);
     return nodes;
+}
+
+// Each link the node slots leave without a road, and each pair of one land mass near enough for a
+// road whose way over land is too long, whether linked or not: the two bases, how far apart, why no
+// road joins them (the masses they stand on, or the way against its bound) and what joins them
+// instead. One line a pair, in base order.
+std::vector<std::string> linksWithoutRoad(const world::World& w, const std::vector<landroads::Place>& places,
+                                          const geography::LandMask& mask, const std::vector<Nodes>& nodes,
+                                          const NoRoadReasons& reasons) {
+    const std::vector<landroads::Body> bodies = landroads::bodiesOf(places, mask);
+    auto onMass = [&](std::size_t b, bool first) {
+        const landroads::Body& body = bodies[b];
+        if (body.number < 0) return w.bases[b].name + " on no mass (none wholly land within 2 cells)";
+        return w.bases[b].name + " on " + (first ? "the mass" : "that") + " of " +
+               std::to_string(body.cells) + (body.cells == 1 ? " cell" : " cells") + " at " +
+               std::to_string(body.x) + "," + std::to_string(body.y);
+    };
+    // What joins two bases: empty for a road.
+    auto linkOf = [&](std::size_t a, std::size_t b) -> std::string {
+        for (const auto& [from, to] : {BasePair{a, b}, BasePair{b, a}})
+            for (std::size_t s = 0; s < 6; ++s) {
+                if (nodes[from].slot[s] != to + 1) continue;
+                const auto bit = static_cast<std::uint8_t>(1u << s);
+                if ((nodes[from].roads & bit) != 0) return "";
+                if ((nodes[from].lanes & bit) != 0) return "its sea lane";
+                return (nodes[from].shipping & bit) != 0 ? "a shipping link" : "a link without a road";
+            }
+        return "no link";
+    };
+    std::set<BasePair> listed;
+    for (std::size_t a = 0; a < nodes.size(); ++a)
+        for (std::uint8_t node : nodes[a].slot)
+            if (node != 0)
+                listed.insert({std::min<std::size_t>(a, node - 1u), std::max<std::size_t>(a, node - 1u)});
+    for (const auto& [pair, reason] : reasons)
+        if (reason.wayTooLong) listed.insert(pair);
+    std::vector<std::string> lines;
+    for (const auto& [a, b] : listed) {
+        const std::string link = linkOf(a, b);
+        if (link.empty()) continue;
+        const int dx = landroads::wrapDx(w.bases[a].x, w.bases[b].x),
+                  dy = std::abs(w.bases[a].y - w.bases[b].y);
+        std::string why;
+        if (const auto known = reasons.find({a, b}); known != reasons.end())
+            why = known->second.why;
+        else if (bodies[a].number < 0 || bodies[a].number != bodies[b].number)
+            why = onMass(a, true) + ", " + onMass(b, false);
+        else
+            why = "one mass, past the " + std::to_string(landroads::kMaxJoiningRoadCells) +
+                  " cells a road may join" + counted(w, a, b);
+        lines.push_back(w.bases[a].name + " - " + w.bases[b].name + " (" + cellsText(std::hypot(dx, dy)) +
+                        " cells): " + why + ": " + link);
+    }
+    return lines;
 }
 
 // Every country reaches each base it holds at the start of every era from its home base, through
@@ -415,11 +508,14 @@ bool makeWorld(mkdata::ContentContext& ctx) {
         if (!ctx.readSource(movPath, mov)) return false;
         movHead.assign(mov.begin(), mov.begin() + kMovHeadSize);
     }
-    std::vector<std::string> refused;
-    const auto nodes = nodeSlots(w, mask, haveMov ? &movHead : nullptr, refused);
-    // Where the sea parts two neighbours of one land mass, say what joins them instead.
-    for (const std::string& pair : refused)
-        std::printf("world: no road %s\n", pair.c_str());
+    std::vector<landroads::Place> places;
+    for (const world::Base& b : w.bases)
+        places.push_back({b.x, b.y, b.owner});
+    NoRoadReasons reasons;
+    const auto nodes = nodeSlots(w, places, mask, haveMov ? &movHead : nullptr, reasons);
+    // Every link left without a road, and why, so that a reader can judge the roads.
+    for (const std::string& line : linksWithoutRoad(w, places, mask, nodes, reasons))
+        std::printf("world: no road %s\n", line.c_str());
     std::vector<std::string> besieged;
     if (!checkCountriesReachTheirBases(ctx, w, nodes, besieged)) return false;
     for (const std::string& base : besieged)
