@@ -37,11 +37,10 @@ enum class SaveOrigin : std::uint8_t { DataTree, Player };
 // Loaded when every block was read up to the end of the file, the tables read keep their rules
 // (data/table_checks.h) and the data files the scenario record names were read. The file is read
 // over a copy of the running game taken first; when anything fails the copy is put back, so a
-// damaged file changes nothing and the log names the first broken field (but when the copy cannot be
-// read back: RestoreFailed). A player's save whose
-// record may not be taken is refused before the running game is touched: the files it names are
-// never opened, nor reported. A load that succeeds runs the modules' Game resets
-// (shell/state_resets.h): nothing of the game before goes on into the loaded one.
+// damaged file changes nothing and the log names the first broken field (but when the copy cannot
+// be read back: RestoreFailed). A player's save whose record may not be taken is refused before the
+// running game is touched: the files it names are never opened, nor reported. A load that succeeds runs the
+// modules' Game resets (shell/state_resets.h): nothing of the game before goes on into the loaded one.
 [[nodiscard]] LoadResult loadGameFile(const char* fileName, SaveOrigin origin);
 // loadGameFile of a file of the data tree: 1 when Loaded.
 [[nodiscard]] int loadAllData(const char* fileName);

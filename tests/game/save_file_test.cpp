@@ -44,6 +44,7 @@
 #include "support/tactical_map_fixture.h"
 #include "support/test_env.h"
 #include "support/troop_fixture.h"
+#include "support/window_pixels.h"
 #include "tactics/tactical_result_log.h"
 
 namespace {
@@ -881,9 +882,11 @@ TEST_F(HostileSaveTest, ASlotThatCannotBeReadIsListedAndEndsNothing) {
 
 namespace {
 
-// The rows of the last save slots' menu drawn, each item's text as the menu takes it.
+// The rows of the last save slots' menu drawn, each item's text as the menu takes it, and the menu.
 std::vector<std::string> gMenuRows;
+SelectMenuDesc gMenuDrawn{};
 void recordMenuRows(const SelectMenuDesc* desc) {
+    gMenuDrawn = *desc;
     gMenuRows.clear();
     const char* item = desc->items;
     for (int i = 0; i < desc->count; ++i, item += std::strlen(item) + 1)
@@ -908,24 +911,40 @@ TEST_F(SlotMenuTest, EachSlotIsOneRowWhateverItsHeaderHolds) {
     writeFileBytes(saveSlotFileName(0), header(std::string("slot one") + '\0' + "and its tail"));
     writeFileBytes(saveSlotFileName(1), header("slot two"));
     writeFileBytes(saveSlotFileName(3), header("slot four"));
+    const std::string empty = std::string(22, ' ') + "－";
+    const std::vector<std::string> rows = {std::string(22, ' ') + "データが壊れています",
+                                           std::string("slot two").append(40, ' '),
+                                           empty,
+                                           std::string("slot four").append(39, ' '),
+                                           empty,
+                                           empty,
+                                           empty,
+                                           empty,
+                                           empty,
+                                           empty};
+    // The menu as drawn from those rows, one a slot (cp932, one after another).
+    std::string items;
+    for (const std::string& row : rows)
+        items += utf8ToCp932(row) + '\0';
     const MenuDrawProc before = setMenuDrawProc(recordMenuRows);
     for (const int mode : {0, 1}) {
         SCOPED_TRACE(mode == 0 ? "save" : "load");
         gMenuRows.clear();
-        later(300, [](HWND menu) { clickClient(menu, 4, 4, 1); }); // a right click closes it
+        std::vector<COLORREF> shown, expected;
+        later(300, [&](HWND menu) {
+            // What the open menu shows, against the same menu drawn from the rows above.
+            SelectMenuDesc reference = gMenuDrawn;
+            reference.items = items.c_str();
+            const SIZE size = clientSize(menu);
+            shown = qorv::test::windowPixels(menu, 0, 0, size.cx, size.cy);
+            expected =
+                qorv::test::referencePixels(menu, 0, 0, size.cx, size.cy, [&] { drawMenuItems(&reference); });
+            clickClient(menu, 4, 4, 1); // a right click closes it
+        });
         EXPECT_LT(pickSaveSlot(main_, mode), 0);
-        const std::string empty = std::string(22, ' ') + "－";
-        const std::vector<std::string> rows = {std::string(22, ' ') + "データが壊れています",
-                                               std::string("slot two").append(40, ' '),
-                                               empty,
-                                               std::string("slot four").append(39, ' '),
-                                               empty,
-                                               empty,
-                                               empty,
-                                               empty,
-                                               empty,
-                                               empty};
         EXPECT_EQ(gMenuRows, rows);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_TRUE(shown == expected) << "the menu does not show one row a slot";
     }
     (void)setMenuDrawProc(before);
 }
