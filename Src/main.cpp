@@ -291,12 +291,13 @@ int main(int argc, char** argv) {
         std::printf("qorv %s\n", gameVersion());
         return 0;
     }
-    // The log and the script before the save folder: a run that could not keep its record, or has
-    // no script to run, holds nothing and waits for nothing.
-    if (!openRunLog(options)) return kExitLogNotWritten;
+    // The script and the log before the save folder: a run that has no script to run, or could not
+    // keep its record, holds nothing and waits for nothing. The script is read first, so that a log
+    // named like it cannot empty it before it is read.
     std::vector<platform::ScriptStep> steps;
     if (std::string why; options.headless && !readHeadlessScript(options, steps, why))
         return endBeforeStart(options, why);
+    if (!openRunLog(options)) return kExitLogNotWritten;
 
     // One game per player: a second start raises the running one's window and ends.
     platform::SingleInstance instance;
