@@ -63,15 +63,21 @@ TEST(LogFile, TheLogIsWrittenWholeOrItsFailureSaid) {
         EXPECT_EQ(qorv::test::readFileBytes(dir / "run.log"), text);
         EXPECT_FALSE(log.isOpen());
     }
+    // A named pipe with a reader (its read end, opened without waiting), and the log opened on it.
+    const auto pipeWithReader = [&dir](const char* name, platform::LogFile& log) {
+        const fs::path fifo = dir / name;
+        EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        std::string why;
+        EXPECT_TRUE(log.open(fifo, why)) << why;
+        return reader;
+    };
     {
         // A reader that reads the pipe after the write: the text fits in the pipe.
-        const fs::path fifo = dir / "pipe";
-        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-        ASSERT_GE(reader, 0);
         platform::LogFile log;
+        const int reader = pipeWithReader("pipe", log);
+        ASSERT_GE(reader, 0);
         std::string why;
-        ASSERT_TRUE(log.open(fifo, why)) << why;
         EXPECT_TRUE(log.writeAndClose("the run's lines\n", why)) << why;
         char got[64] = {};
         EXPECT_EQ(::read(reader, got, sizeof got), 16);
@@ -79,14 +85,11 @@ TEST(LogFile, TheLogIsWrittenWholeOrItsFailureSaid) {
         ::close(reader);
     }
     {
-        const fs::path fifo = dir / "pipe-gone";
-        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-        ASSERT_GE(reader, 0);
         platform::LogFile log;
-        std::string why;
-        ASSERT_TRUE(log.open(fifo, why)) << why;
+        const int reader = pipeWithReader("pipe-gone", log);
+        ASSERT_GE(reader, 0);
         ::close(reader);
+        std::string why;
         EXPECT_FALSE(log.writeAndClose(text, why));
         EXPECT_EQ(why, "Broken pipe");
     }
