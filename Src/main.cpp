@@ -1,10 +1,8 @@
 // The program's entry: a real window through SDL, or with --headless a scripted run in the virtual
 // world of the tests (--headless --script FILE [--log FILE]); --help and --version only print.
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +13,7 @@
 #include "game/startup_chain.h"
 #include "platform/backend/backend.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/log_file.h"
 #include "platform/backend/script_runner.h"
 #include "platform/sys/cp932.h"
 #include "platform/sys/registry.h"
@@ -91,32 +90,54 @@ bool parseOptions(int argc, char** argv, Options& options) {
            ((options.log.empty() && !options.seed) || options.headless);
 }
 
-// The exit code of a run that ended well but could not write its --log.
+// The exit code of a run whose command line (or script, or settings file) cannot be used.
+constexpr int kExitBadStart = 2;
+// The exit code of a run whose --log cannot be opened, or that ended well but could not write it.
 constexpr int kExitLogNotWritten = 1;
 
-// Says on standard error that the --log could not be written, and why.
-void sayLogNotWritten(const Options& options) {
-    std::fprintf(stderr, "cannot write the log %s: %s\n", options.log.c_str(),
-                 errno != 0 ? std::strerror(errno) : "the write failed");
+// The run's --log: opened before the run takes anything (a log that cannot be opened ends the run
+// at once), written however the run ends.
+platform::LogFile& runLog() {
+    static platform::LogFile log;
+    return log;
 }
 
-// Writes the --log of a run that ends before (or without) its script; false, said on standard
-// error, when it cannot.
-bool writeEarlyLog(const Options& options) {
-    errno = 0;
-    if (options.log.empty() || platform::ScriptRunner{}.writeLog(options.log, platform::headless::backend()))
-        return true;
-    sayLogNotWritten(options);
+// Says on standard error that the --log cannot be written, and why.
+void sayLogNotWritten(const Options& options, const std::string& why) {
+    std::fprintf(stderr, "cannot write the log %s: %s\n", options.log.c_str(), why.c_str());
+}
+
+// Opens the --log of a headless run that names one; false, said on standard error, when it cannot.
+bool openRunLog(const Options& options) {
+    std::string why;
+    if (options.log.empty() || runLog().open(options.log, why)) return true;
+    sayLogNotWritten(options, why);
     return false;
 }
 
+// Writes what the run showed to its --log (opened now when the run ended before it was); false,
+// said on standard error, when it cannot.
+bool writeRunLog(const Options& options, const platform::ScriptRunner& runner) {
+    if (options.log.empty()) return true;
+    std::string why;
+    const bool opened = runLog().isOpen() || runLog().open(options.log, why);
+    if (opened && runLog().writeAndClose(runner.logText(platform::headless::backend()), why)) return true;
+    sayLogNotWritten(options, why);
+    return false;
+}
+
+// Writes the --log of a run that ends before (or without) its script.
+bool writeEarlyLog(const Options& options) {
+    return writeRunLog(options, platform::ScriptRunner{});
+}
+
 // A run that ends before its game starts says why on standard error and, as "headless: …", in its
-// --log, which is written however a run ends; a code of success becomes a failure when that log
-// cannot be written.
-int endBeforeStart(const Options& options, const std::string& why, int code) {
+// --log, which is written however a run ends; it ends as a failure whether the log is written or not.
+int endBeforeStart(const Options& options, const std::string& why) {
     std::fprintf(stderr, "%s\n", why.c_str());
     OutputDebugStringA(utf8ToCp932("headless: " + why).c_str());
-    return writeEarlyLog(options) || code != 0 ? code : kExitLogNotWritten;
+    (void)writeEarlyLog(options); // said on standard error; the run fails either way
+    return kExitBadStart;
 }
 
 // The options and the folders the game reads and writes, as this run would use them.
@@ -188,9 +209,7 @@ int runHeadless(int argc, char** argv, const Options& options, const std::vector
     // The log is written however the run ends, the forced exit included, so that the boxes that
     // ended it are in it; a run that ended well but lost its log ends as a failure.
     platform::setProcessExitHook([&](int code) {
-        errno = 0;
-        const bool logFailed = !options.log.empty() && !runner.writeLog(options.log, backend);
-        if (logFailed) sayLogNotWritten(options);
+        const bool logFailed = !writeRunLog(options, runner);
         instance.release();
         return logFailed && code == 0 ? kExitLogNotWritten : code;
     });
@@ -264,17 +283,21 @@ int main(int argc, char** argv) {
     // game reports it so; the signal would instead end the game in the middle of a save.
     std::signal(SIGXFSZ, SIG_IGN);
     Options options;
-    if (!parseOptions(argc, argv, options)) return endBeforeStart(options, usageLine(argv[0]), 2);
+    if (!parseOptions(argc, argv, options)) return endBeforeStart(options, usageLine(argv[0]));
     if (const std::string problem = chooseSettings(options); !problem.empty())
-        return endBeforeStart(options, problem, 2);
+        return endBeforeStart(options, problem);
     if (options.help) return printHelp(argv[0]);
     if (options.version) {
         std::printf("qorv %s\n", gameVersion());
         return 0;
     }
+    // The script and the log before the save folder: a run that has no script to run, or could not
+    // keep its record, holds nothing and waits for nothing. The script is read first, so that a log
+    // named like it cannot empty it before it is read.
     std::vector<platform::ScriptStep> steps;
     if (std::string why; options.headless && !readHeadlessScript(options, steps, why))
-        return endBeforeStart(options, why, 2);
+        return endBeforeStart(options, why);
+    if (!openRunLog(options)) return kExitLogNotWritten;
 
     // One game per player: a second start raises the running one's window and ends.
     platform::SingleInstance instance;

@@ -17,8 +17,9 @@
 # progress flags (ProgressFlag, data/progress_flags.h) and the event triggers (EventTrigger,
 # strategy/story_calls.h). A flag or trigger call given a bare number does not compile; outside the
 # family's home the check also fails on a number made one of its values (a cast: the home's helpers
-# convert, and a progress flag's number becomes a flag in one more place, the event-script reader
-# flow/event_table.cpp, whose scripts name flags by number), on a second name for one of its values
+# convert, and a progress flag's number becomes a flag in one more place, the event-script reader's
+# operandFlag in flow/event_table.cpp, whose scripts name flags by number), on a second name for one
+# of its values
 # (a scalar constant of its type), and on an integer constant named for the family (a WORD named
 # kFlag... or ...Flag(s), any integer named ...Trigger...), which is how its codes were declared
 # before they had a type. A progress flag's number is also looked for under another name: an
@@ -44,8 +45,9 @@ allow=${2:-tools/constants-allow.txt}
 status=0
 
 # family type, its home under the root, the integer types and the name pattern of its old constants,
-# and the files besides the home that may make a number one of its values ("-" for none)
-families='ProgressFlag data/progress_flags.h (WORD|std::uint16_t) ^kFlag[A-Z0-9_]|[a-z0-9]Flags?$ flow/event_table.cpp
+# and the one function besides the home that may make a number one of its values, as FILE:FUNCTION
+# ("-" for none)
+families='ProgressFlag data/progress_flags.h (WORD|std::uint16_t) ^kFlag[A-Z0-9_]|[a-z0-9]Flags?$ flow/event_table.cpp:operandFlag
 EventTrigger strategy/story_calls.h (BYTE|WORD|DWORD|int|unsigned|std::u?int[0-9]+_t|std::size_t) Trigger -'
 find "$root" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z | xargs -0 -r awk -v root="$root" -v families="$families" '
 BEGIN {
@@ -56,10 +58,15 @@ BEGIN {
         home[i] = root "/" f[2]
         ints[i] = f[3]
         named[i] = f[4]
-        maker[i] = f[5] == "-" ? "" : root "/" f[5]
+        maker[i] = makerFunction[i] = ""
+        if (f[5] != "-") {
+            split(f[5], m, ":")
+            maker[i] = root "/" m[1]
+            makerFunction[i] = m[2]
+        }
     }
 }
-FNR == 1 { comment = 0 }
+FNR == 1 { comment = 0; within = ""; depth = 0 }
 {
     line = $0
     # Comments and literals aside.
@@ -71,11 +78,30 @@ FNR == 1 { comment = 0 }
     if (sub(/\/\*.*/, "", line)) comment = 1
     sub(/\/\/.*/, "", line)
     gsub(/"([^"\\]|\\.)*"/, "\"\"", line)
+    # The function being read: from a head that starts a line to the brace that closes its body
+    # (a head ended by a semicolon declares one, and reads none).
+    if (match(line, /^([A-Za-z_][^=;(]*[^A-Za-z0-9_:])?[A-Za-z_][A-Za-z0-9_:]*[[:space:]]*\(/)) {
+        within = substr(line, 1, RLENGTH)
+        sub(/[[:space:]]*\($/, "", within)
+        sub(/.*[^A-Za-z0-9_]/, "", within)
+        withinDepth = depth
+        opened = 0
+    }
+    braces = line
+    gsub(/[^{}]/, "", braces)
+    for (b = 1; b <= length(braces); b++) {
+        if (substr(braces, b, 1) == "{") {
+            depth++
+            opened = 1
+        } else {
+            depth--
+        }
+    }
     for (i = 1; i <= n; i++) {
         if (FILENAME == home[i]) continue
         t = type[i]
         where = FILENAME ":" FNR ": "
-        if (FILENAME != maker[i] && (line ~ ("_cast<[[:space:]]*" t "[[:space:]]*>") || line ~ ("\\([[:space:]]*" t "[[:space:]]*\\)[[:space:]]*[A-Za-z0-9_(]") ||
+        if ((FILENAME != maker[i] || within != makerFunction[i]) && (line ~ ("_cast<[[:space:]]*" t "[[:space:]]*>") || line ~ ("\\([[:space:]]*" t "[[:space:]]*\\)[[:space:]]*[A-Za-z0-9_(]") ||
             line ~ ("(^|[^A-Za-z0-9_:>])" t "[[:space:]]*[({]")))
             found = found where "a number made a" (t ~ /^[AEIOU]/ ? "n " : " ") t " outside " home[i] "\n"
         if (match(line, "(constexpr|const)[[:space:]]+(" t "|auto)[[:space:]]+k[A-Za-z0-9_]*[[:space:]]*(=|\\{)")) {
@@ -93,6 +119,7 @@ FNR == 1 { comment = 0 }
                 found = found where name " declares a" (t ~ /^[AEIOU]/ ? "n " : " ") t " by its number outside " home[i] "; name it there\n"
         }
     }
+    if (within != "" && depth <= withinDepth && (opened || line ~ /;[[:space:]]*$/)) within = ""
 }
 END {
     if (found != "") {

@@ -282,11 +282,10 @@ int restoreRunningGame() {
     const BYTE version = gSaveVersion;
     HANDLE file = nullptr;
     int ok = 0;
-    if (openDataFile(&file, gKeptGame.c_str(), 0) == 1 && readOpenedFile(file) == 1) {
-        // The new game may have read its own scenario's files over the kept game's.
-        (gRebuild ? gRebuild : rebuildFromScenario)();
-        ok = 1;
-    }
+    // The new game may have read its own scenario's files over the kept game's: those are read
+    // again, and a game without them is not the one kept.
+    if (openDataFile(&file, gKeptGame.c_str(), 0) == 1 && readOpenedFile(file) == 1)
+        ok = (gRebuild ? gRebuild : rebuildFromScenario)() == 1 ? 1 : 0;
     gSaveVersion = version;
     dropRunningGame();
     return ok;

@@ -82,8 +82,9 @@ int loadedScenarioFilesComplete();
 // keepRunningGame gives Kept when the new game may go on: the running game was kept, or there was
 // none (the opening screen); otherwise a running game could not be written aside (the folder full,
 // or not writable), and then nothing may replace it. restoreRunningGame puts a kept game back, with
-// the data files its scenario names, and gives 1 then; dropRunningGame forgets it. Either removes
-// the copy.
+// the data files its scenario names, and gives 1 when both were read (0 when the copy or one of
+// those files could not be: the tables may then hold parts of both games); dropRunningGame forgets
+// it. Either removes the copy.
 enum class KeptGame : std::uint8_t { Kept, FolderFull, FolderFailed };
 [[nodiscard]] KeptGame keepRunningGame();
 [[nodiscard]] int restoreRunningGame();

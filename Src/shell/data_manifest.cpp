@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "platform/sys/cp932.h"
@@ -20,17 +19,26 @@ namespace {
 
 enum class ManifestState { NotRead, Absent, Damaged, Read };
 
+// A file compared with its line: its stamp when it was, whether that stamp can tell a later change
+// (the file had not changed in the seconds before: the file system's clock is coarser than two
+// writes can be apart), and whether it differed. A damaged file stays damaged for the run, named
+// once; a whole one is compared again when its stamp no longer says it is the file compared.
+struct Compared {
+    platform::FileStamp stamp;
+    bool settled = false;
+    bool damaged = false;
+};
+
 struct ManifestCheck {
     ManifestState state = ManifestState::NotRead;
     DataManifest manifest;
     // The on-disk data folder, ending in '/'.
     std::string folder;
-    // Names already opened, so that a file read often is looked up once, each with whether it
-    // matched its line.
-    std::map<std::string, bool, std::less<>> opened;
-    // Keys already compared, and those that differed.
-    std::set<std::string, std::less<>> compared;
-    std::set<std::string, std::less<>> damaged;
+    // Names already opened, so that a file read often is looked up once, each with its key in the
+    // manifest (empty for a file the manifest does not vouch for).
+    std::map<std::string, std::string, std::less<>> opened;
+    // Keys already compared: the file as it was then, and whether it differed.
+    std::map<std::string, Compared, std::less<>> compared;
 };
 
 ManifestCheck gCheck;
@@ -41,36 +49,42 @@ const StateReset kStateReset(ResetStage::Values, [] {
     gDeferred = 0;
 });
 
-// The hashes of files read whole, by path, with the size and time of last change they were read
-// at: a file is hashed again only when it changed. The hash is a plain function of the bytes, so
-// this outlives the reset above on purpose: the tests, which reset before every case, would else
-// read the whole tree again for each new game and load.
+// Whether a file stamped so had settled: no change in the last seconds before now (the file
+// system's clock is coarser than two writes can be apart).
+bool settledStamp(const platform::FileStamp& stamp) {
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    constexpr std::int64_t kSettleNs = 2'000'000'000;
+    return stamp.exists && now - std::max(stamp.modifiedNs, stamp.changedNs) > kSettleNs;
+}
+
+// The hashes of files read whole, by path, with the stamp they were read at: a file is hashed again
+// only when it is another file or changed. The hash is a plain function of the bytes, so this
+// outlives the reset above on purpose: the tests, which reset before every case, would else read
+// the whole tree again for each new game and load.
 struct KnownHash {
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type time;
+    platform::FileStamp stamp;
     std::uint64_t hash = 0;
 };
 std::map<std::string, KnownHash, std::less<>> gKnownHashes;
 
-// The file's size and hash; false when it is no regular file that can be read whole. A file
-// changed in the last seconds is read again whatever its time says: the file system's clock is
-// coarser than two writes of one size can be apart.
-bool hashFile(const std::string& path, std::uint64_t& size, std::uint64_t& hash) {
-    std::error_code ec;
-    const std::uintmax_t onDisk = std::filesystem::file_size(path, ec);
-    const auto time = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
-    const bool settled =
-        !ec && std::filesystem::file_time_type::clock::now() - time > std::chrono::seconds(2);
+// The file's size and hash; false when it is no regular file that can be read whole. The stamp is
+// the file's, taken before it is read; a file changed in the last seconds is read again whatever its
+// stamp says.
+bool hashFile(const std::string& path, const platform::FileStamp& stamp, std::uint64_t& size,
+              std::uint64_t& hash) {
+    const bool settled = settledStamp(stamp);
     const auto known = gKnownHashes.find(path);
-    if (settled && known != gKnownHashes.end() && known->second.size == onDisk &&
-        known->second.time == time) {
-        size = onDisk;
+    if (settled && known != gKnownHashes.end() && known->second.stamp == stamp) {
+        size = stamp.size;
         hash = known->second.hash;
         return true;
     }
     // Read in pieces into one buffer that is never cleared first: the tree is some tens of
     // megabytes. Only a regular file is opened (a named pipe would wait for a writer).
-    if (ec || !std::filesystem::is_regular_file(path, ec)) return false;
+    std::error_code ec;
+    if (!stamp.exists || !std::filesystem::is_regular_file(path, ec)) return false;
     std::FILE* in = std::fopen(path.c_str(), "rb");
     if (in == nullptr) return false;
     // Unbuffered: each piece goes straight from the file into the one buffer.
@@ -90,7 +104,7 @@ bool hashFile(const std::string& path, std::uint64_t& size, std::uint64_t& hash)
     if (failed) return false;
     size = read;
     hash = hasher.finish();
-    if (settled && onDisk == size) gKnownHashes[path] = KnownHash{onDisk, time, hash};
+    if (settled && stamp.size == size) gKnownHashes[path] = KnownHash{stamp, hash};
     return true;
 }
 
@@ -127,23 +141,45 @@ void readManifest() {
     gCheck.state = ManifestState::Read;
 }
 
-// Compares a listed file with its line, once a run; false when it is (or was found) damaged, which
-// is then reported by its path in the data folder.
-bool compareWithManifest(const std::string& key, const DataManifestEntry& entry) {
-    if (!gCheck.compared.insert(key).second) return gCheck.damaged.count(key) == 0;
+// Compares a listed file with its line: once a run, and again whenever the file was replaced or
+// written since; false when it is (or was found) damaged, which is then reported once by its path
+// in the data folder. With askToOpen, a file that cannot be opened (gone, or a folder or a named
+// pipe in its place) goes to the disk error box naming it, as the file layer sends one: retry looks
+// again, the box's other answers end the game.
+bool compareWithManifest(const std::string& key, const DataManifestEntry& entry, bool askToOpen) {
+    const std::string path = gCheck.folder + entry.path;
+    if (const auto known = gCheck.compared.find(key); known != gCheck.compared.end()) {
+        if (known->second.damaged) return false;
+        if (known->second.settled && platform::fileStamp(path) == known->second.stamp) return true;
+    }
     // The game names files in cp932; the manifest lists them as they lie on disk.
     const std::string name = joinDataPath(getSrcPath(), utf8ToCp932(entry.path));
+    Compared compared;
+    compared.stamp = platform::fileStamp(path);
     std::uint64_t size = 0;
     std::uint64_t hash = 0;
+    bool read = hashFile(path, compared.stamp, size, hash);
+    if (!read && askToOpen) {
+        // The open compares nothing itself; once it opens, the file is read again here.
+        const DeferredManifestCheck deferred;
+        HANDLE file = nullptr;
+        if (openDataFile(&file, name.c_str(), 0) == 1) {
+            (void)closeDataFile(file); // opened for reading: its close cannot fail
+            compared.stamp = platform::fileStamp(path);
+            read = hashFile(path, compared.stamp, size, hash);
+        }
+    }
+    compared.settled = settledStamp(compared.stamp);
     const char* problem = nullptr;
-    if (!hashFile(gCheck.folder + entry.path, size, hash))
+    if (!read)
         problem = "読み込めません";
     else if (size != entry.size)
         problem = "データファイルの長さが不正です";
     else if (hash != entry.hash)
         problem = "データファイルが壊れています";
+    compared.damaged = problem != nullptr;
+    gCheck.compared[key] = compared;
     if (problem == nullptr) return true;
-    gCheck.damaged.insert(key);
     reportDataFileError(name, sj(problem));
     return false;
 }
@@ -323,7 +359,8 @@ bool makeDataManifest(const std::filesystem::path& folder, std::string& text, st
         if (path == kDataManifestName || path == ".made" || it->path().extension() == ".part") continue;
         DataManifestEntry entry;
         entry.path = path;
-        if (!hashFile(it->path().string(), entry.size, entry.hash)) {
+        const std::string onDisk = it->path().string();
+        if (!hashFile(onDisk, platform::fileStamp(onDisk), entry.size, entry.hash)) {
             error = "cannot read " + it->path().string();
             return false;
         }
@@ -344,16 +381,16 @@ bool checkDataFileOnFirstRead(const char* name) {
     if (name == nullptr || *name == '\0' || gDeferred > 0) return true;
     if (gCheck.state == ManifestState::NotRead) readManifest();
     if (gCheck.state != ManifestState::Read) return true;
-    if (const auto known = gCheck.opened.find(name); known != gCheck.opened.end()) return known->second;
-    bool whole = true;
-    const std::string path = platform::resolvePath(name);
-    if (path.size() > gCheck.folder.size() && path.compare(0, gCheck.folder.size(), gCheck.folder) == 0) {
-        const auto listed =
-            gCheck.manifest.find(dataManifestKey(std::string_view(path).substr(gCheck.folder.size())));
-        if (listed != gCheck.manifest.end()) whole = compareWithManifest(listed->first, listed->second);
+    auto known = gCheck.opened.find(name);
+    if (known == gCheck.opened.end()) {
+        std::string key;
+        const std::string path = platform::resolvePath(name);
+        if (path.size() > gCheck.folder.size() && path.compare(0, gCheck.folder.size(), gCheck.folder) == 0)
+            key = dataManifestKey(std::string_view(path).substr(gCheck.folder.size()));
+        known = gCheck.opened.emplace(name, std::move(key)).first;
     }
-    gCheck.opened.emplace(name, whole);
-    return whole;
+    const auto listed = gCheck.manifest.find(known->second);
+    return listed == gCheck.manifest.end() || compareWithManifest(listed->first, listed->second, false);
 }
 
 DeferredManifestCheck::DeferredManifestCheck() {
@@ -369,7 +406,7 @@ int checkWholeDataTree() {
     if (gCheck.state == ManifestState::Damaged) return 0;
     bool whole = true;
     for (const auto& [key, entry] : gCheck.manifest)
-        whole = compareWithManifest(key, entry) && whole;
+        whole = compareWithManifest(key, entry, true) && whole;
     return whole ? 1 : 0;
 }
 

@@ -1,6 +1,7 @@
 // The manifest of the data tree: the content build lists every file it made with its size and a
-// fast hash, and the game compares a file with its line the first time it reads it, so that a cut,
-// emptied or altered file is named in a box before its bytes are used. A data folder without a
+// fast hash, and the game compares a file with its line the first time it reads it, and again
+// whenever the file was replaced or written since, so that a cut, emptied or altered file is named
+// in a box before its bytes are used. A data folder without a
 // manifest is damaged like one whose manifest cannot be read; a file the manifest does not list is
 // not checked.
 #pragma once
@@ -64,11 +65,13 @@ bool makeDataManifest(const std::filesystem::path& folder, std::string& text, st
                       std::span<const std::string_view> leftOut = {});
 
 // Compares the file (as the file layer named it when opening it for reading) with the manifest of
-// the data folder, once a run for each file; a file that differs, or that cannot be read whole, is
-// reported as a data file error. A manifest that is missing or cannot be read is itself reported,
-// once, and counts as damaged for every file. A run without a data folder (srcpath empty) has no
-// tree to check. False when the file differs from its line (reported now or earlier in the run);
-// true for a file that matches, is not listed, or cannot be vouched for.
+// the data folder: the first time in a run, and again when the file is no longer the one compared
+// (another file in its place, or new bytes). A file that differs, or that cannot be read whole, is
+// reported as a data file error, once: a damaged file stays damaged for the run. A manifest that is
+// missing or cannot be read is itself reported, once, and counts as damaged for every file. A run
+// without a data folder (srcpath empty) has no tree to check. False when the file differs from its
+// line (reported now or earlier in the run); true for a file that matches, is not listed, or cannot
+// be vouched for.
 [[nodiscard]] bool checkDataFileOnFirstRead(const char* name);
 
 // While one lives, a file opened for reading is not compared with the manifest as it opens. A
@@ -83,10 +86,13 @@ class DeferredManifestCheck {
     DeferredManifestCheck& operator=(const DeferredManifestCheck&) = delete;
 };
 
-// Compares every file of the manifest not compared yet in this run. A new game and a load run it
-// before they replace the running game: a damaged file they would only read later (a picture, a
-// map piece) is named before the game starts rather than in the middle of it. 1 when no file was
-// reported (or the run has no data folder); 0 when the manifest is missing or damaged.
+// Compares every file of the manifest not compared yet in this run, or changed since it was. A new
+// game and a load run it before they replace the running game: a damaged file they would only read
+// later (a picture, a map piece), or a table changed under the running game, is named before the
+// game starts rather than in the middle of it. A file that cannot be opened (gone, or a folder or a
+// named pipe in its place) goes to the disk error box naming it, while failures are not quiet:
+// retry looks again, the other answers end the game. 1 when no file was reported (or the run has
+// no data folder); 0 when the manifest is missing or damaged.
 int checkWholeDataTree();
 
 // What the manifest of the data folder says of a file, by its path relative to the folder

@@ -142,6 +142,8 @@ TEST_F(ScenarioFilesTest, ARecordIsTakenOnlyWithPlainNamesOfTreeFilesOfTheirKind
         {ScenarioFile::Events, "EMPTY.evt", "the event table: \"EMPTY.evt\" is not of a size"},
         // Of the slot's extension and a size its kind can have, but named so by no scenario of the tree.
         {ScenarioFile::UnitTypes, "AIRDIR.KTQ", "the unit types: \"AIRDIR.KTQ\" is no file of its kind"},
+        // A file the tree's scenarios name, but in another slot: the unit types as the map picture.
+        {ScenarioFile::MapPicture, "UNITDATA", "the map picture: \"UNITDATA.KTQ\" is no file of its kind"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(cp932ToUtf8(c.name));

@@ -1,12 +1,15 @@
 // The data tree damaged as a hostile disk damages it: each file of the build's game folder cut at a
 // record boundary, emptied, with a byte flipped, replaced by a folder, or unreadable. Each time the
-// file is named in a box by its path in the data folder, and neither a new game nor a load starts:
-// the player is told which file to mend rather than playing on with tables that are not the game's.
+// file is named in a box by its path in the data folder. A file that opens but is damaged stops the
+// new game or the load: the player is told which file to mend rather than playing on with tables
+// that are not the game's. One that cannot be opened goes to the disk error box, which waits for the
+// player to mend it (retry) or ends the game.
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include <unistd.h>
 
 #include "data/base_table.h"
+#include "data/event_references.h"
 #include "data/game_state.h"
 #include "data/improved_unit_types.h"
 #include "data/scenario_files.h"
@@ -28,6 +32,7 @@
 #include "game/strategic_mode.h"
 #include "platform/sys/cp932.h"
 #include "platform/sys/file_api.h"
+#include "platform/win/message_box.h"
 #include "shell/data_files.h"
 #include "shell/data_manifest.h"
 #include "shell/reder_archive.h"
@@ -113,6 +118,18 @@ void restore(const fs::path& place, const fs::path& built) {
     fs::create_symlink(built, place);
 }
 
+// What a run whose disk error box named the file, and whose abort ended the game, printed of its
+// boxes (printShownBoxesAtExit): the one box, then the fatal one.
+std::string diskErrorThenEnd(const std::string& name) {
+    std::string escaped;
+    for (const char c : name) {
+        if (c == '.') escaped += '\\';
+        escaped += c;
+    }
+    return "boxes: デイスクエラー: " + escaped +
+           " \\| エラー: もうしわけありません。ゲームを強制終了します\n";
+}
+
 class DamagedDataTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -163,7 +180,8 @@ class DamagedDataTest : public ::testing::Test {
 };
 
 // From the opening screen (no game running), as the player meets it: the regular game's new game,
-// then, in a run of its own, the load of a save.
+// then, in a run of its own, the load of a save. Neither starts on a file that opens damaged; on a
+// file that cannot be opened, both wait in the disk error box until the player mends it.
 TEST_F(DamagedDataTest, EveryGameFileDamagedIsNamedAndNoGameStartsOrLoads) {
     if (built_.empty()) return;
     const std::vector<std::string> names = gameFiles();
@@ -183,6 +201,25 @@ TEST_F(DamagedDataTest, EveryGameFileDamagedIsNamedAndNoGameStartsOrLoads) {
             SCOPED_TRACE(name + ", " + damageName(kind));
             const fs::path place = dir_ / "src" / name;
             damage(place, built_ / name, kind, name);
+            if (kind == Damage::Folder || kind == Damage::Unreadable) {
+                // A file that cannot be opened: the disk error box names it before anything is set
+                // up; the player mends it while the box stands and answers retry, and the game goes
+                // on. (Its abort ends the game: ATableRemovedUnderTheRunningGame... below.)
+                for (bool load : {false, true}) {
+                    SCOPED_TRACE(load ? "load" : "new game");
+                    restart();
+                    ASSERT_EQ(initModules(), 1);
+                    qorv::test::freshHeadless().queueMessageBoxAnswer(IDRETRY,
+                                                                      [&] { restore(place, built_ / name); });
+                    EXPECT_EQ(load ? loadAllData((dir_ / "save.ktq").c_str()) : loadScenarioNo(1), 1);
+                    EXPECT_EQ(qorv::test::shownBoxCaptions(), std::vector<std::string>{"デイスクエラー"});
+                    EXPECT_EQ(qorv::test::reportedErrors(), std::vector<std::string>{name});
+                    exitModules();
+                    damage(place, built_ / name, kind, name);
+                }
+                restore(place, built_ / name);
+                continue;
+            }
             // One box, naming the damaged file: a second one would blame a file that is whole.
             const auto named = [&name] {
                 const std::vector<std::string> errors = qorv::test::reportedErrors();
@@ -313,6 +350,116 @@ TEST_F(DamagedDataTest, AnEmptyTextTableStopsTheNewGameAndTheLoadFromTheMenus) {
     EXPECT_EQ(
         std::count(gNotices.begin(), gNotices.end(), "ロードに失敗しました。/ゲームは元のまま続きます。"), 1)
         << ::testing::PrintToString(gNotices);
+}
+
+// A table replaced under the running game (new bytes of its size: a tool, or another copy, wrote
+// it) is compared again when a load checks the tree: the load is refused, the file named in one
+// box, and the running game goes on as it was, not on the changed table.
+TEST_F(DamagedDataTest, ATableChangedUnderTheRunningGameIsNamedOnceAndTheLoadRefused) {
+    if (built_.empty()) return;
+    setSaveClock(qorv::test::fixedSaveClock);
+    std::mt19937 draws(20261216);
+    const auto randomBytes = [&draws](std::size_t size) {
+        std::string bytes(size, '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(draws() & 0xFF);
+        return bytes;
+    };
+    for (const char* name :
+         {"game/UNITDATA.KTQ", "game/ARMDATA1.KTQ", "game/WORLD.MAP", "game/scen002.evt"}) {
+        SCOPED_TRACE(name);
+        restart();
+        ASSERT_EQ(initModules(), 1);
+        ASSERT_EQ(loadScenarioNo(1), 1) << ::testing::PrintToString(qorv::test::reportedErrors());
+        ASSERT_EQ(saveAllData((dir_ / "before.ktq").c_str()), 1);
+        const fs::path place = dir_ / "src" / name;
+        const std::string bytes = randomBytes(fs::file_size(built_ / name));
+        fs::remove(place);
+        qorv::test::writeFileBytes(place, bytes);
+        EXPECT_EQ(loadGameFile((dir_ / "save.ktq").c_str(), SaveOrigin::Player), LoadResult::Refused);
+        EXPECT_EQ(qorv::test::reportedErrors(),
+                  std::vector<std::string>{std::string(name) + ": データファイルが壊れています\n"});
+        ASSERT_EQ(saveAllData((dir_ / "after.ktq").c_str()), 1);
+        qorv::test::expectSameSave(dir_ / "before.ktq", dir_ / "after.ktq");
+        exitModules();
+        restore(place, built_ / name);
+    }
+    setSaveClock(nullptr);
+}
+
+// A table removed under the running game, then a load: the file is named once, in the disk error
+// box (as a file that cannot be opened is), before the load touches the running game; abort ends
+// the game. Nothing names it as a file of the wrong length.
+TEST_F(DamagedDataTest, ATableRemovedUnderTheRunningGameIsNamedOnceInTheDiskErrorBox) {
+    if (built_.empty()) return;
+    for (const char* name :
+         {"game/UNITDATA.KTQ", "game/ARMDATA1.KTQ", "game/WORLD.MAP", "game/scen002.evt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EXIT(
+            {
+                restart();
+                (void)initModules();
+                if (loadScenarioNo(1) != 1) std::_Exit(3);
+                fs::remove(dir_ / "src" / name);
+                qorv::test::freshHeadless().queueMessageBoxAnswer(IDABORT);
+                qorv::test::printShownBoxesAtExit();
+                (void)loadGameFile((dir_ / "save.ktq").c_str(), SaveOrigin::Player);
+                std::_Exit(4); // the load went on without the file
+            },
+            ::testing::ExitedWithCode(255), diskErrorThenEnd(name));
+        // The run that ended was another process, on the same tree.
+        restore(dir_ / "src" / name, built_ / name);
+    }
+    // The player puts the file back while the box stands and answers retry: the load goes on.
+    restart();
+    ASSERT_EQ(initModules(), 1);
+    ASSERT_EQ(loadScenarioNo(1), 1);
+    fs::remove(dir_ / "src/game/UNITDATA.KTQ");
+    qorv::test::freshHeadless().queueMessageBoxAnswer(
+        IDRETRY, [this] { restore(dir_ / "src/game/UNITDATA.KTQ", built_ / "game/UNITDATA.KTQ"); });
+    EXPECT_EQ(loadGameFile((dir_ / "save.ktq").c_str(), SaveOrigin::Player), LoadResult::Loaded);
+    EXPECT_EQ(qorv::test::shownBoxCaptions(), std::vector<std::string>{"デイスクエラー"});
+    EXPECT_EQ(qorv::test::reportedErrors(), std::vector<std::string>{"game/UNITDATA.KTQ"});
+    exitModules();
+}
+
+int gRebuilds = 0;
+// The scenario's files read for the new game, then never again: the load that follows fails them,
+// and so does the putting back of the running game.
+int rebuildOnceOnly() {
+    if (++gRebuilds > 1) return 0;
+    const int files = loadScenarioFiles();
+    resolveEventReferences();
+    return files;
+}
+
+// ｹﾞｰﾑを開く over a running game, when neither the save's data files nor, after them, the running
+// game's could be read: the notice warns that the tables may hold parts of both games rather than
+// saying the game goes on as it was.
+TEST_F(DamagedDataTest, ALoadFromTheMenuThatCannotPutTheRunningGameBackWarns) {
+    if (built_.empty()) return;
+    ASSERT_EQ(qorv::test::putInSlotOne(dir_ / "save.ktq", dir_ / "dst"), "");
+    qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir_ / "dst/").c_str());
+    // The file menu's load from the map: the question of leaving the running game, slot 1, the
+    // question's yes, Return on the notice.
+    const std::string script = qorv::test::kNewRegularGameLines + qorv::test::kLoadMenuItemLines +
+                               "wait 300\nclick 415 352\nwait 300\nclick 498 314\nwait 300\n"
+                               "click 415 352\nwait 300\nkey Return\nwait 300\n" +
+                               qorv::test::kQuitFromMapLines;
+    gNotices.clear();
+    gRebuilds = 0;
+    const qorv::test::GameScriptRun run =
+        qorv::test::runGameScript(script, qorv::test::testOutputDir() / "load_not_put_back", [] {
+            setSaveNoticeShow(recordNotice);
+            setSaveRebuild(rebuildOnceOnly);
+        });
+    setSaveRebuild(nullptr);
+    setSaveNoticeShow(nullptr);
+    ASSERT_TRUE(run.scheduled) << run.log;
+    EXPECT_EQ(gRebuilds, 3) << "the new game's files, the save's, the running game's again\n" << run.log;
+    EXPECT_EQ(gNotices,
+              std::vector<std::string>{"ロードに失敗しました。/システムに異常が発生する可能性があります。"})
+        << run.log;
 }
 
 } // namespace

@@ -695,6 +695,30 @@ TEST_F(HostileSaveTest, ALoadThatCannotPutTheRunningGameBackSaysSo) {
     }
 }
 
+// The running game kept aside for a new game is put back with the data files its scenario names
+// read again: when they cannot be, the tables are not the game kept, and the putting back fails.
+TEST_F(HostileSaveTest, PuttingTheKeptGameBackFailsWhenItsFilesCannotBeReadAgain) {
+    const struct {
+        const char* name;
+        SaveRebuild rebuild;
+        int put;
+    } cases[] = {
+        {"its files read again", countRebuild, 1},
+        {"its files cannot be read again", [] { return 0; }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setCDcPoint(2, 31337);
+        ASSERT_EQ(keepRunningGame(), KeptGame::Kept);
+        setCDcPoint(2, 98765); // the new game's tables over it
+        setSaveRebuild(c.rebuild);
+        EXPECT_EQ(restoreRunningGame(), c.put);
+        setSaveRebuild(countRebuild);
+        EXPECT_EQ(getCDcPoint(2), 31337u) << "the kept tables are read back either way";
+        EXPECT_EQ(restoreRunningGame(), 0) << "the copy is gone";
+    }
+}
+
 // A disk that fails under a save or a load ends nothing: the old file stays, nothing half-written
 // is left, a notice says what failed (a full disk by name), and the game goes on as it was.
 TEST_F(HostileSaveTest, DiskFailuresUnderASaveKeepTheOldFileAndTheGame) {

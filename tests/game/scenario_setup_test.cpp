@@ -394,6 +394,15 @@ TEST_F(ScenarioTablesTest, EveryScenarioReadsBackAsItsPhaseAndRestartsItself) {
     }
 }
 
+// The reports of a new game refused for a missing movement map that the running game names too:
+// the map, once or more, then the running game that could not be put back without it.
+void expectMapNamedThenNotPutBack(const std::vector<std::string>& errors) {
+    ASSERT_GE(errors.size(), 2u) << ::testing::PrintToString(errors);
+    for (std::size_t i = 0; i + 1 < errors.size(); ++i)
+        EXPECT_EQ(errors[i].rfind("TINY.MAP: ", 0), 0u) << ::testing::PrintToString(errors);
+    EXPECT_EQ(errors.back(), "元のゲームに戻せませんでした");
+}
+
 // Without its movement map no fleet could move: the scenario is reported and not started, and no
 // disk error box ends the program. A scenario without a lanes file has no lanes.
 TEST_F(ScenarioTablesTest, AScenarioWithoutItsMovementMapStartsNothing) {
@@ -406,16 +415,14 @@ TEST_F(ScenarioTablesTest, AScenarioWithoutItsMovementMapStartsNothing) {
     EXPECT_TRUE(reportedErrors().empty()) << ::testing::PrintToString(reportedErrors());
 
     // The scenario's tables are read before its movement map turns out to be missing: the
-    // running game, kept aside, comes back whole. The map is named (again when the running game's
+    // running game's tables, kept aside, come back. The map is named (again when the running game's
     // own files, which name it too, are read back); the scenario, which is whole, is not blamed.
+    // The running game's own map is missing too, so it is not the game kept, and that is said last.
     std::filesystem::remove(scratch("TINY.MAP"));
     putRunningGame();
     EXPECT_EQ(loadScenarioNo(4), 0);
     expectRunningGameBack();
-    const auto errors = reportedErrors();
-    ASSERT_FALSE(errors.empty());
-    for (const std::string& error : errors)
-        EXPECT_EQ(error.rfind("TINY.MAP: ", 0), 0u) << ::testing::PrintToString(errors);
+    expectMapNamedThenNotPutBack(reportedErrors());
 }
 
 std::vector<std::string> gNewGameNotices;
@@ -587,8 +594,9 @@ TEST_F(PreparedGameTest, UnreadablePreparedGameChangesNothingAndIsReported) {
     EXPECT_NE(errors.back().find("scen003.ktq"), std::string::npos) << errors.back();
 }
 
-// The prepared game is read before its movement map turns out to be missing: the running game,
-// kept aside, comes back whole, and the player goes on with it instead of a half-made new game.
+// The prepared game is read before its movement map turns out to be missing: the running game's
+// tables, kept aside, come back, rather than a half-made new game; its own map is missing too, and
+// the player is told it could not be put back.
 TEST_F(PreparedGameTest, APreparedGameWithoutItsMovementMapIsNotStarted) {
     qorv::test::CwdGuard cwd(scratch("").string());
     ASSERT_EQ(saveAllData("scen002.ktq"), 1);
@@ -605,12 +613,22 @@ TEST_F(PreparedGameTest, APreparedGameWithoutItsMovementMapIsNotStarted) {
     EXPECT_TRUE(qorv::test::readFileBytes(scratch("after.ktq")) == before);
     // The map is named (again when the running game's own files are read back); the prepared
     // game, which is whole, is not blamed.
-    const auto errors = reportedErrors();
-    ASSERT_FALSE(errors.empty());
-    for (const std::string& error : errors)
-        EXPECT_EQ(error.rfind("TINY.MAP: ", 0), 0u) << ::testing::PrintToString(errors);
+    expectMapNamedThenNotPutBack(reportedErrors());
     for (const auto& entry : std::filesystem::directory_iterator(scratch("")))
         EXPECT_NE(entry.path().extension(), ".undo") << entry.path();
+}
+
+// A new game over a running game whose prepared game is refused (its scenario's files cannot be
+// read), when the running game's own files cannot be read again either: the scenario is named, and
+// so is the running game that could not be put back, as the tables may hold parts of both.
+TEST_F(PreparedGameTest, ANewGameThatCannotPutTheRunningGameBackSaysSo) {
+    qorv::test::CwdGuard cwd(scratch("").string());
+    ASSERT_EQ(saveAllData("scen002.ktq"), 1);
+    setSaveRebuild([] { return 0; });
+    EXPECT_EQ(loadScenarioNo(1), 0);
+    setSaveRebuild(nullptr);
+    EXPECT_EQ(reportedErrors(), (std::vector<std::string>{"シナリオを読み込めませんでした: scen002.ktq",
+                                                          "元のゲームに戻せませんでした"}));
 }
 
 // The one-ship test battle and the battle start it runs, over the unit list fixture's types with

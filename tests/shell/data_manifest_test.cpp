@@ -1,11 +1,13 @@
 // The data tree's manifest: its lines, and the check of each file the first time the game reads it,
 // with the file named by its path in the data folder.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/win/message_box.h"
 #include "shell/data_errors.h"
 #include "shell/data_files.h"
 #include "shell/data_manifest.h"
@@ -171,18 +173,113 @@ TEST_F(DataManifestCheckTest, AFileThatDiffersIsNamedOnItsFirstReadOnly) {
     }
 }
 
-// The files a run has not read are held against the manifest when a new game or a load asks: a
-// folder in a file's place, or a file gone, is named then.
-TEST_F(DataManifestCheckTest, TheWholeTreeNamesWhatTheRunHasNotRead) {
+// The files a run has not read are held against the manifest when a new game or a load asks. One
+// that cannot be opened (a folder in its place, gone) goes to the disk error box that names it,
+// whether the run read it before or not: abort ends the game with its fatal message; retry looks
+// again, and a file there by then is compared and nothing is reported. While failures are quiet
+// no box asks: the file is named as one that cannot be read.
+TEST_F(DataManifestCheckTest, AFileThatCannotBeOpenedAtTheWholeTreesCheckAsksToRetry) {
+    struct Case {
+        const char* what;
+        bool readBefore;
+        std::function<void(const fs::path&)> damage;
+    };
+    const Case cases[] = {
+        {"a folder in its place", false,
+         [](const fs::path& file) {
+             fs::remove(file);
+             fs::create_directories(file);
+         }},
+        {"gone", false, [](const fs::path& file) { fs::remove(file); }},
+        {"gone after the run read it", true, [](const fs::path& file) { fs::remove(file); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(
+            {
+                if (c.readBefore) read("LISTED.KTQ");
+                c.damage(dir_ / "game/LISTED.KTQ");
+                qorv::test::freshHeadless().queueMessageBoxAnswer(IDABORT);
+                qorv::test::printShownBoxesAtExit();
+                (void)checkWholeDataTree();
+            },
+            ::testing::ExitedWithCode(255),
+            "boxes: デイスクエラー: game/LISTED\\.KTQ \\| エラー: "
+            "もうしわけありません。ゲームを強制終了します\n");
+        // The run that ended was another process, on the same folder.
+        fs::remove_all(dir_ / "game/LISTED.KTQ");
+        qorv::test::writeFileBytes(dir_ / "game/LISTED.KTQ", kListed);
+    }
+    // The player puts the file back while the box stands and answers retry: the file is looked for
+    // again, compared, and found whole.
     fs::remove(dir_ / "game/LISTED.KTQ");
-    fs::create_directories(dir_ / "game/LISTED.KTQ");
-    EXPECT_EQ(checkWholeDataTree(), 0);
-    EXPECT_EQ(qorv::test::reportedErrors(), std::vector<std::string>{"game/LISTED.KTQ: 読み込めません\n"});
+    qorv::test::freshHeadless().queueMessageBoxAnswer(
+        IDRETRY, [this] { qorv::test::writeFileBytes(dir_ / "game/LISTED.KTQ", kListed); });
+    EXPECT_EQ(checkWholeDataTree(), 1);
+    EXPECT_EQ(qorv::test::shownBoxCaptions(), std::vector<std::string>{"デイスクエラー"});
+    EXPECT_EQ(qorv::test::reportedErrors(), std::vector<std::string>{"game/LISTED.KTQ"}) << "the box alone";
+    EXPECT_EQ(dataFileErrorCount(), 0);
 
-    fs::remove(dir_ / "game/LISTED.KTQ");
+    // Quiet: named, no box.
     restart();
-    EXPECT_EQ(checkWholeDataTree(), 0);
+    fs::remove(dir_ / "game/LISTED.KTQ");
+    {
+        const QuietDiskErrors quiet;
+        EXPECT_EQ(checkWholeDataTree(), 0);
+    }
     EXPECT_EQ(qorv::test::reportedErrors(), std::vector<std::string>{"game/LISTED.KTQ: 読み込めません\n"});
+    EXPECT_EQ(qorv::test::shownBoxCaptions(), std::vector<std::string>{"ERROR"});
+}
+
+// A file compared whole and then changed under the running game (new bytes of the same size, or
+// another file put in its place) is compared again when it is read again or the whole tree is
+// checked, and named once; a file put back as it was is whole again.
+TEST_F(DataManifestCheckTest, AFileChangedAfterItWasComparedIsComparedAgain) {
+    std::string flipped = kListed;
+    flipped[5] = 'X';
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> change;
+        bool readAgain;    // else the whole tree is checked
+        const char* error; // null: whole
+    };
+    const Case cases[] = {
+        {"new bytes of its size, read again",
+         [&flipped](const fs::path& file) { qorv::test::writeFileBytes(file, flipped); }, true,
+         "game/LISTED.KTQ: データファイルが壊れています\n"},
+        {"new bytes of its size, at the whole tree's check",
+         [&flipped](const fs::path& file) { qorv::test::writeFileBytes(file, flipped); }, false,
+         "game/LISTED.KTQ: データファイルが壊れています\n"},
+        {"another file in its place, cut",
+         [this](const fs::path& file) {
+             qorv::test::writeFileBytes(dir_ / "new.ktq", kListed.substr(0, 4));
+             fs::rename(dir_ / "new.ktq", file);
+         },
+         false, "game/LISTED.KTQ: データファイルの長さが不正です\n"},
+        {"another file in its place, of the same bytes",
+         [this](const fs::path& file) {
+             qorv::test::writeFileBytes(dir_ / "new.ktq", kListed);
+             fs::rename(dir_ / "new.ktq", file);
+         },
+         false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        qorv::test::writeFileBytes(dir_ / "game/LISTED.KTQ", kListed);
+        read("LISTED.KTQ");
+        ASSERT_EQ(checkWholeDataTree(), 1);
+        c.change(dir_ / "game/LISTED.KTQ");
+        if (c.readAgain) read("LISTED.KTQ");
+        EXPECT_EQ(checkWholeDataTree(), c.error == nullptr ? 1 : 0);
+        read("LISTED.KTQ");
+        if (c.error == nullptr) {
+            EXPECT_TRUE(qorv::test::reportedErrors().empty())
+                << ::testing::PrintToString(qorv::test::reportedErrors());
+        } else {
+            EXPECT_EQ(qorv::test::reportedErrors(), std::vector<std::string>{c.error});
+        }
+    }
 }
 
 // A manifest that is missing, or there but not of its form, cannot vouch for any file: it is itself

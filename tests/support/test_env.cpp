@@ -1,10 +1,12 @@
 #include "support/test_env.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <unistd.h>
 
+#include "platform/backend/backend.h"
 #include "platform/sys/cp932.h"
 #include "shell/data_manifest.h"
 
@@ -61,6 +63,19 @@ std::vector<std::string> shownBoxTexts() {
     for (const auto& box : platform::headless::backend().messageBoxLog())
         out.push_back(cp932ToUtf8(box.text));
     return out;
+}
+
+void printShownBoxesAtExit() {
+    platform::setProcessExitHook([](int code) {
+        std::string line = "boxes:";
+        const char* between = " ";
+        for (const auto& box : platform::headless::backend().messageBoxLog()) {
+            line += between + cp932ToUtf8(box.caption) + ": " + cp932ToUtf8(box.text);
+            between = " | ";
+        }
+        std::fprintf(stderr, "%s\n", line.c_str());
+        return code;
+    });
 }
 
 std::vector<std::string> shownBoxCaptions() {

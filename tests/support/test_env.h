@@ -34,6 +34,9 @@ platform::headless::HeadlessBackend& freshHeadless();
 // The captions and texts of the boxes shown so far, converted to UTF-8.
 std::vector<std::string> shownBoxTexts();
 std::vector<std::string> shownBoxCaptions();
+// For a death test whose process the game ends: as it ends, the boxes it showed are printed on
+// standard error in one line, "boxes: CAPTION: TEXT | CAPTION: TEXT" (UTF-8), for the test's pattern.
+void printShownBoxesAtExit();
 
 // Whether the build must hold all a test needs: the data tree, the game program, the prepared saves,
 // the fonts and tools installed (QORV_REQUIRE_DATA set, as test.sh and so CI do).

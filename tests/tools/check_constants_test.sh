@@ -141,6 +141,26 @@ constexpr int kJoiningTrigger = 1;|kJoiningTrigger declares an EventTrigger by i
 void f() { runEventsByTrigger(static_cast<EventTrigger>(2)); }|a number made an EventTrigger outside
 ROWS
 
+# The event-script reader makes a flag of a number in operandFlag alone: a cast anywhere else in
+# its file fails, whether in another function, after operandFlag or in a line of its own.
+while IFS='|' read -r line want; do
+    row=$((${row:-0} + 1))
+    bad=$(tree "reader$row" "${enums[@]}" "flow/event_table.cpp=$line")
+    expect fail "$bad/flow/event_table.cpp:2: $want" "in the reader: $line" "$bad" /dev/null
+done <<'ROWS'
+void runFlag(const BYTE* o) { setUDfGlobal(static_cast<ProgressFlag>(loadLe16(o) + 1)); }|a number made a ProgressFlag outside
+const ProgressFlag kFirst = ProgressFlag{104};|a number made a ProgressFlag outside
+ROWS
+several=$(tree several "${enums[@]}" 'flow/event_table.cpp=ProgressFlag nextFlag(const BYTE* o) {' \
+    'flow/event_table.cpp=    return static_cast<ProgressFlag>(loadLe16(o) + 1);' 'flow/event_table.cpp=}')
+expect fail "$several/flow/event_table.cpp:3: a number made a ProgressFlag outside" \
+    "a cast in a function of several lines beside operandFlag" "$several" /dev/null
+reader=$(tree reader "${enums[@]}" 'flow/event_table.cpp=namespace {' \
+    'flow/event_table.cpp=ProgressFlag operandFlag(const BYTE* o) {' \
+    'flow/event_table.cpp=    return static_cast<ProgressFlag>(loadLe16(o));' 'flow/event_table.cpp=}' \
+    'flow/event_table.cpp=} // namespace')
+expect pass "" "operandFlag over several lines" "$reader" /dev/null
+
 while IFS='|' read -r line want; do
     row=$((${row:-0} + 1))
     bad=$(tree "family$row" "${enums[@]}" "game/map.cpp=$line")

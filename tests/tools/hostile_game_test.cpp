@@ -2,9 +2,16 @@
 // what a game's files should never be, a battle ended from outside, a script that stops at a
 // question. Each run ends by itself with the code expected, shows the player what went wrong, and
 // leaves the files it was given as they were.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -44,7 +51,7 @@ struct HostileCase {
     bool anotherCopyRuns = false;
     // The --ini file's path in the case's folder; empty: the case's own settings file.
     std::string iniName = {};
-    // Given after the run's own arguments.
+    // Given after the run's own arguments; one written "LOG:NAME" is NAME in the case's folder.
     std::vector<std::string> extraArgs = {};
 };
 
@@ -208,6 +215,26 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
                            [](const fs::path& dir) {
                                EXPECT_FALSE(fs::exists(dir / "dst")) << "the saves folder was taken";
                            }};
+    };
+    // The run's log replaced by a path no log can be written at: the run ends with 1 at once, before
+    // the game takes its save folder, naming the log and why. (A blocking open would hang here: the
+    // shell's timeout ends such a run.)
+    const auto logRefused = [](const char* name, std::string log,
+                               std::function<void(const fs::path& log)> make, std::string why) {
+        return HostileCase{name,
+                           [log, make](const fs::path& dir, const fs::path&) { make(dir / log); },
+                           "wait 500\nquit\n",
+                           1,
+                           {"cannot write the log", ": " + why},
+                           {"the script ended with a window open"},
+                           true,
+                           [](const fs::path& dir) {
+                               EXPECT_FALSE(fs::exists(dir / "dst")) << "the saves folder was taken";
+                           },
+                           "timeout -s KILL 60 ",
+                           false,
+                           "",
+                           {"--log", "LOG:" + log}};
     };
     const std::string crlf = crLfManifest();
     const std::vector<HostileCase> cases = {
@@ -382,6 +409,8 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
         // A table of the tree whose size a unit-type table can have, but of another kind.
         damagedRecord("a save whose unit types are the aircraft directions", ScenarioFile::UnitTypes,
                       "AIRDIR.KTQ"),
+        // A table of the tree that its scenarios name in another slot.
+        damagedRecord("a save whose map picture is the unit types", ScenarioFile::MapPicture, "UNITDATA"),
         // Without the manifest no file of the data folder can be vouched for: its absence is named
         // in one box, and the regular game does not start.
         {"a data folder without its manifest",
@@ -450,6 +479,30 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
          false,
          "",
          {"--log", "/dev/full"}},
+        // A log that cannot be opened ends the run at once, before it takes the save folder, with
+        // why and exit 1: a named pipe that nobody reads is not waited on.
+        logRefused(
+            "a log that is a named pipe nobody reads", "pipe.log", [](const fs::path& log) { makeFifo(log); },
+            "a named pipe that nobody reads"),
+        logRefused(
+            "a log that is a folder", "folder.log", [](const fs::path& log) { fs::create_directories(log); },
+            "Is a directory"),
+        logRefused(
+            "a log in a folder that does not exist", "missing/run.log", [](const fs::path&) {},
+            "No such file or directory"),
+        // A pipe with a reader takes the log.
+        {"a log read through a pipe",
+         [](const fs::path&, const fs::path&) {},
+         "wait 500\nquit\n",
+         0,
+         {" quit\n", "trace "},
+         {"cannot write the log"},
+         true,
+         {},
+         "",
+         false,
+         "",
+         {"--log", "/dev/stdout"}},
         {"a script that does not read",
          [](const fs::path&, const fs::path&) {},
          "wait 500\nwave\n",
@@ -518,7 +571,8 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
                                          (dir / "run.txt").string(),
                                          "--log",
                                          (dir / "run.log").string()};
-        args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
+        for (const std::string& arg : c.extraArgs)
+            args.push_back(arg.starts_with("LOG:") ? (dir / arg.substr(4)).string() : arg);
         const auto run = qorv::test::runTool("qorv", args, true, c.shellPrefix);
         if (otherCopy) {
             EXPECT_TRUE(otherCopy->raiseRequested()) << "the running copy is asked to show itself";
@@ -542,6 +596,79 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
                     EXPECT_NE(entry.path().extension(), left) << entry.path();
         }
     }
+}
+
+// A log whose reader takes nothing (a pipe held full) holds the run's end only until the run is
+// asked to end: SIGTERM ends it, the run says the log could not be written and fails, and the save
+// folder is free for the next run. (The wait for the end is a guard against a run that hangs, not a
+// measure of how soon it ends.)
+TEST(HostileGame, ARunWhoseLogIsNeverReadEndsOnSigterm) {
+    const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
+    if (!fs::exists(game)) QORV_MISSING("the game executable is not built");
+    const fs::path dir = qorv::test::makeScratchDir("hostile_log_never_read");
+    const fs::path pipe = dir / "log.pipe";
+    makeFifo(pipe);
+    // The test holds both ends: the pipe has a reader, so the log opens, and is full, so its first
+    // write must wait.
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    const int filler = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_GE(filler, 0);
+    (void)::fcntl(reader, F_SETPIPE_SZ, 4096); // the least a pipe holds; any size does
+    const std::string block(4096, 'x');
+    while (::write(filler, block.data(), block.size()) > 0) {
+    }
+    qorv::test::writeFileBytes(dir / "run.txt", "wait 500\nquit\n");
+    qorv::test::writeFileBytes(qorv::test::ownIniPath(dir), "");
+    const fs::path dst = dir / "dst";
+    const std::vector<std::string> args = {game.string(), "--ini",      qorv::test::ownIniPath(dir).string(),
+                                           "--headless",  "--script",   (dir / "run.txt").string(),
+                                           "--log",       pipe.string()};
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    setenv("QORV_DSTPATH", dst.c_str(), 1);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, (dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, game.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    unsetenv("QORV_DSTPATH");
+    ASSERT_EQ(spawned, 0);
+    // Once the run holds its save folder its signal handlers are in; a moment later its script has
+    // run out and the log waits, or soon will.
+    const auto waitFor = [pid](std::chrono::seconds limit, int& status) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < until) {
+            if (::waitpid(pid, &status, WNOHANG) == pid) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    };
+    int status = 0;
+    const auto held = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(dst / "qorv.lock") && std::chrono::steady_clock::now() < held)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_FALSE(waitFor(std::chrono::seconds(2), status)) << "the run ended with its log unwritten";
+    ::kill(pid, SIGTERM);
+    const bool ended = waitFor(std::chrono::seconds(30), status);
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        (void)::waitpid(pid, &status, 0);
+    }
+    ::close(filler);
+    ::close(reader);
+    const std::string out = qorv::test::readFileBytes(dir / "out.txt");
+    ASSERT_TRUE(ended) << "SIGTERM did not end the run\n" << out;
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+    EXPECT_NE(out.find("cannot write the log " + pipe.string() + ": "), std::string::npos) << out;
+    platform::SingleInstance next;
+    EXPECT_TRUE(next.acquire(dst)) << "the save folder is still held";
 }
 
 // The files the game reads as it starts (the palette, the shared pictures, the opening picture).

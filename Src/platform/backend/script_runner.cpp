@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/log_file.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/desktop.h"
 #include "platform/win/input.h"
@@ -379,19 +379,22 @@ void ScriptRunner::schedule(const std::vector<ScriptStep>& steps, headless::Head
     endTime_ = t;
 }
 
+std::string ScriptRunner::logText(const headless::HeadlessBackend& backend) const {
+    std::string text;
+    for (const auto& box : backend.messageBoxLog())
+        text += "message box [" + cp932ToUtf8(box.caption) + "] " + cp932ToUtf8(box.text) + '\n';
+    for (const auto& line : backend.debugLog())
+        text += "trace " + cp932ToUtf8(line) + '\n';
+    for (const auto& e : events_)
+        text += e + '\n';
+    return text;
+}
+
 bool ScriptRunner::writeLog(const std::filesystem::path& path,
                             const headless::HeadlessBackend& backend) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    for (const auto& box : backend.messageBoxLog())
-        out << "message box [" << cp932ToUtf8(box.caption) << "] " << cp932ToUtf8(box.text) << '\n';
-    for (const auto& line : backend.debugLog())
-        out << "trace " << cp932ToUtf8(line) << '\n';
-    for (const auto& e : events_)
-        out << e << '\n';
-    // Most of a log is still in the stream's buffer here: a full disk shows only when it is written.
-    out.close();
-    return !out.fail();
+    LogFile log;
+    std::string why;
+    return log.open(path, why) && log.writeAndClose(logText(backend), why);
 }
 
 } // namespace platform

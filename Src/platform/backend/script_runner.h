@@ -87,8 +87,9 @@ class ScriptRunner {
     std::uint64_t endTime() const { return endTime_; }
     // What happened: shots taken or failed, the quit, and (from writeLog) the message boxes shown.
     const std::vector<std::string>& events() const { return events_; }
-    // Writes the message boxes shown so far, the program's trace lines and the events (UTF-8, one a
-    // line). False on failure.
+    // The message boxes shown so far, the program's trace lines and the events (UTF-8, one a line).
+    std::string logText(const headless::HeadlessBackend& backend) const;
+    // Writes logText to the file (log_file.h); false on failure.
     [[nodiscard]] bool writeLog(const std::filesystem::path& path,
                                 const headless::HeadlessBackend& backend) const;
 

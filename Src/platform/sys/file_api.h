@@ -97,6 +97,22 @@ std::string resolvePath(const char* cp932Name);
 // cannot be opened or is no regular file (a named pipe is refused without waiting).
 [[nodiscard]] bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
 
+// What tells one version of a file from another without reading it: the file it is (its device and
+// inode, through links), its size and the last change of its bytes or of its entry, in nanoseconds
+// since 1970. Two stamps of one path that are equal say the file was neither replaced nor written
+// between them, as far as the file system's clock can tell (two changes within its tick look alike).
+struct FileStamp {
+    bool exists = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of an on-disk path; exists false when nothing can be found there.
+FileStamp fileStamp(const std::string& path);
+
 // Fault injection for tests: the next `times` calls of one kind fail with `error`.
 enum class FileCall { Create, Read, Write, Seek, Flush, Close, Move };
 void failNextFileCalls(FileCall call, int times, DWORD error);

@@ -13,10 +13,13 @@ namespace {
 
 // Set from the signal handler: a lock-free atomic is all it may touch.
 std::atomic<bool> gRequested{false};
+std::atomic<unsigned> gRequestCount{0};
 static_assert(std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<unsigned>::is_always_lock_free);
 
 void onTerminationSignal(int) {
     gRequested.store(true, std::memory_order_relaxed);
+    gRequestCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 } // namespace
@@ -32,6 +35,10 @@ void installTerminationSignals() {
 
 bool terminationRequested() {
     return gRequested.load(std::memory_order_relaxed);
+}
+
+unsigned terminationRequestCount() {
+    return gRequestCount.load(std::memory_order_relaxed);
 }
 
 bool programEnding() {

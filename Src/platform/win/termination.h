@@ -10,6 +10,9 @@ namespace platform {
 void installTerminationSignals();
 // True while a request waits to be acted on.
 bool terminationRequested();
+// How many requests came since the program started, acted on or not: what waits on the outside
+// world (a reader of the log) gives up once one more comes.
+unsigned terminationRequestCount();
 // True once the program is on its way out: a request waits, or the quit is posted (its main window
 // is gone). A dialog that cannot run then is no failure.
 bool programEnding();

@@ -49,9 +49,10 @@ int HeadlessBackend::showMessageBox(const MessageBoxRequest& request) {
     boxes_.push_back(request);
     if (isErrorBox(request)) errorBoxes().push_back(request);
     if (answers_.empty()) return defaultMessageBoxAnswer(request.type);
-    int answer = answers_.front();
+    QueuedAnswer queued = std::move(answers_.front());
     answers_.pop_front();
-    return answer;
+    if (queued.meanwhile) queued.meanwhile();
+    return queued.answer;
 }
 
 void HeadlessBackend::exitProcess(int code) {

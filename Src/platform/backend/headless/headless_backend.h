@@ -22,8 +22,11 @@ class HeadlessBackend final : public Backend {
     void idlePoll() override { ++clock_; }
 
     // The answer for the next box (IDOK, IDRETRY, …); boxes without a queued answer take their
-    // first button, as pressing Enter would.
-    void queueMessageBoxAnswer(int answer) { answers_.push_back(answer); }
+    // first button, as pressing Enter would. `meanwhile` runs while the box stands, before it is
+    // answered: what the player does outside the game first (puts a file back, say).
+    void queueMessageBoxAnswer(int answer, std::function<void()> meanwhile = {}) {
+        answers_.push_back({answer, std::move(meanwhile)});
+    }
     void clearMessageBoxAnswers() { answers_.clear(); }
 
     // Every box shown, in order.
@@ -95,7 +98,11 @@ class HeadlessBackend final : public Backend {
     std::uint64_t clock_ = 1000;
     std::uint64_t order_ = 0;
     std::deque<Scheduled> scheduled_; // by time, then order
-    std::deque<int> answers_;
+    struct QueuedAnswer {
+        int answer;
+        std::function<void()> meanwhile;
+    };
+    std::deque<QueuedAnswer> answers_;
     std::vector<MessageBoxRequest> boxes_;
     std::vector<MediaLogEntry> media_;
     std::vector<std::string> debug_;
