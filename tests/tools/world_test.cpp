@@ -442,10 +442,14 @@ bool roadBetween(WORD from, WORD to) {
 // Kra isthmus, the Liaodong peninsula, Karelia, the Chignecto isthmus), a strait is not: it parts
 // two masses (Kyushu and Honshu from Korea and from each other, Hokkaido from Honshu, Taiwan from
 // China, Malaya and Java from Sumatra, Florida from Cuba, Orkney from Britain, Malta from Italy), and
-// the Yellow Sea parts Korea from the coast of China, though the land round it joins them; a road
-// runs up Korea and along the Yangtze. The same in every scenario. The content build names each
-// link it leaves without a road and each such pair, with why: the masses the two stand on, or the
-// way over land against its bound.
+// the Yellow Sea parts Korea from the coast of China, though the land round it joins them. Roads join
+// neighbours: a base's near neighbours across a border are not crowded out of its slots, and no road
+// leaps past a base on its way (ワルシャワ–ローマ past ニュルンベルク, ミンスク–オデッサ past キエフ),
+// while three near neighbours keep their triangle (東京, 横須賀 and 名古屋; シンガポール,
+// クアラルンプル and コタバル; キール, ヴィルヘルム港 and アムステルダム). The same in every scenario.
+// The content build names each link it leaves without a road and each pair of one land within a
+// road's reach that gets none, with why: the masses the two stand on, the way over land against its
+// bound, the base between the two, or the full slots.
 TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
     struct Case {
         const char* from;
@@ -474,6 +478,8 @@ TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
         {"DRN", "MKD", true, ""},               // 大連 and 奉天
         {"MRM", "LNG", true, ""},               // ムルマンスク and レニングラード
         {"HLF", "MTR", true, ""},               // ハリファックス and モントリオール
+        {"WRS", "MIN", true, ""},               // ワルシャワ and ミンスク
+        {"KTN", "CSA", true, ""},               // 広東 and 長沙, across the front
         {"PUS", "SHI", false, "round by land"}, // 釜山 and 上海
         {"PUS", "TSD", false, "round by land"}, // 釜山 and 青島
         {"SOU", "NKN", false, "round by land"}, // 京城 and 南京
@@ -488,6 +494,12 @@ TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
         {"MTA", "GTM", false, "cells at"},      // マイアミ and グアンタナモ
         {"MLT", "TRT", false, "on no mass"},    // マルタ and ターラント
         {"GLS", "SCF", false, "cells at"},      // グラスゴー and スカパフロー
+        {"WRS", "ROM", false, "ニュルンベルク stands between"}, // ワルシャワ and ローマ
+        {"WRS", "TRT", false, "ベルリン stands between"},       // ワルシャワ and ターラント
+        {"BDX", "ROM", false, "パリ stands between"},           // ボルドー and ローマ
+        {"BDX", "NPL", false, "ローマ stands between"},         // ボルドー and ナポリ
+        {"MIN", "ODS", false, "キエフ stands between"},         // ミンスク and オデッサ
+        {"BRN", "KIL", false, "キール's six slots are taken"},  // ベルリン and キール
     };
     // The build's line on a pair, names in base order; empty for none.
     auto noRoadLine = [](int a, int b) {

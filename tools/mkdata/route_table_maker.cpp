@@ -35,19 +35,24 @@ bool readPorts(mkdata::ContentContext& ctx, std::vector<sealanes::Port>& ports) 
 }
 
 // The ports whose lanes leave no slot for the road they need first: each has a base of its own
-// land within a short road's reach, and none of its lanes leads to the nearest such base, that of
-// its first road (a lane to it carries its road too). Indices into the ports.
+// land within a short road's reach, and none of its lanes leads to the base of its first road (a
+// lane to it carries its road too). Indices into the ports.
 std::vector<std::size_t> portsShortOfARoad(const sealanes::RouteTable& table,
                                            std::span<const sealanes::Port> ports,
                                            const std::vector<landroads::Pair>& pairs) {
     std::vector<std::size_t> out;
     for (std::size_t i = 0; i < ports.size(); ++i) {
         const auto base = static_cast<std::size_t>(ports[i].base);
-        // The pairs come nearest first: the port's first road is its nearest.
-        const auto first = std::ranges::find_if(pairs, [&](const landroads::Pair& p) {
-            return p.order <= landroads::kMaxRoadCells * landroads::kMaxRoadCells && p.road() &&
-                   (p.a == base || p.b == base);
-        });
+        // The road the world maker gives the port first: its nearest near neighbour's, else its
+        // nearest far road that leaps over no base (the pairs come nearest first).
+        auto roadOfPort = [&](bool nearOnly) {
+            return std::ranges::find_if(pairs, [&](const landroads::Pair& p) {
+                return p.shortRoad() && p.leapsOver == landroads::kNoBase && (!nearOnly || p.near()) &&
+                       (p.a == base || p.b == base);
+            });
+        };
+        auto first = roadOfPort(true);
+        if (first == pairs.end()) first = roadOfPort(false);
         if (first == pairs.end()) continue;
         const std::size_t other = first->a == base ? first->b : first->a;
         bool roadFree = false, laneCarriesRoad = false;
