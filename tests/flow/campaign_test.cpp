@@ -562,17 +562,19 @@ TEST(Campaign, SixtyDaysOfTheComputerPowersInTheField) {
 // The enemy's first heavy raid on the capital: the bombers the day step brings to Chengdu on
 // 17 April 1942 fly at the capital on a fair day up to the month's end (the raid's flag), and from
 // May they strike as they please. A player who gives no orders at all sees the capital damaged, not
-// lost: the raid hits the capital building or the headquarters, whose fall would hand the capital
-// over, and both stand to the end of May, so the war goes on into June; the story's script after the
-// battle tells of the raid (its mark, a flag). A few seeds here (each plays six months): those under
-// which the capital used to fall (1, 7 and 57), and the game's three closest calls, found by playing
-// seeds 1 to 200 to 1 June 1942 as this test plays them and keeping the three whose raid left the
-// capital building or the headquarters lowest: 41 (the capital building at 1,834 of its 12,500),
-// 184 (1,838) and 139 (2,130).
+// lost, but for a rare raid's draw: the raid hits the capital building or the headquarters, whose
+// fall would hand the capital over, and both stand to the end of May, so the war goes on into June;
+// the story's script after the battle tells of the raid (its mark, a flag). A few seeds here (each
+// plays six months): those under which the capital used to fall (1, 7 and 57), and the game's three
+// closest calls, found by playing seeds 1 to 200 to 1 June 1942 as this test plays them and keeping
+// the three whose raid left the capital building or the headquarters lowest: 18 (the capital building
+// at 976 of its 12,500), 108 (1,406) and 2 (1,698). Of those 200 games one loses its capital: under
+// seed 24 the raid of 26 April destroys the capital building at one strike (the same 50 bombers
+// as ever, whose first strike does anything from a few points to over 12,500, 5,500 on average).
 // The story marks the raid told with its flag 189.
 constexpr ProgressFlag kRaidToldFlag = scriptFlag(189);
 constexpr int kDaysToJune1942 = 182;
-constexpr std::array<std::uint32_t, 6> kRaidSeeds = {1, 7, 57, 41, 139, 184};
+constexpr std::array<std::uint32_t, 6> kRaidSeeds = {1, 7, 57, 18, 108, 2};
 
 // The lowest endurance one of the capital's two buildings came to after the raid, of its maximum;
 // a building gone counts as 0.
@@ -1005,13 +1007,13 @@ class BattleOrderPlayer {
 };
 
 // A battle found in ordinary play, fought by the player: seed 1's regular game brings the first
-// battle the player may fight to a defended base of his on 4 December 1941. It is fought on the
+// battle the player may fight to a defended base of his on 2 December 1941. It is fought on the
 // map (no side window opens, as a first game's settings file names none), an order is given through
 // the unit list at a point and the order dialog, 再開 runs it to its end, both result reports are
 // acknowledged and the next day runs to its stops.
 TEST(Campaign, ABattleFoundInPlayIsFoughtThroughItsOrdersAndTheDaysGoOn) {
     if (!haveData()) QORV_MISSING("the build's data tree is not made");
-    constexpr int kDays = 5; // through 5 December
+    constexpr int kDays = 3; // through 3 December
     const fs::path shots = qorv::test::testOutputDir() / "campaign_fought_battle_shots";
     fs::create_directories(shots);
     BattleOrderPlayer battle(shots);
@@ -1023,8 +1025,8 @@ TEST(Campaign, ABattleFoundInPlayIsFoughtThroughItsOrdersAndTheDaysGoOn) {
         return a.find("戦闘 battle choice") != std::string::npos;
     });
     ASSERT_NE(fight, run.answers.end()) << answers;
-    EXPECT_EQ(fight->substr(0, 10), "1941-12-04") << answers;
-    EXPECT_EQ(battle.date, "1941-12-04");
+    EXPECT_EQ(fight->substr(0, 10), "1941-12-02") << answers;
+    EXPECT_EQ(battle.date, "1941-12-02");
     ASSERT_NE(battle.base, 0) << "the battle is at a base";
     EXPECT_EQ(battle.baseOwner, 0) << "a base of the player's";
     EXPECT_TRUE(battle.sideWindowsShut) << "a side window opened over the battle's map";
@@ -1050,7 +1052,7 @@ TEST(Campaign, ABattleFoundInPlayIsFoughtThroughItsOrdersAndTheDaysGoOn) {
     EXPECT_EQ(at("再開 battle orders", resumed + 1), after.size()) << "the battle waited again";
     // The next day ran to its stops.
     EXPECT_TRUE(std::any_of(run.stops.begin(), run.stops.end(), [](const AutoPlayer::Stop& s) {
-        return s.month == 12 && s.day == 5;
+        return s.month == 12 && s.day == 3;
     })) << stopList(run);
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../../tools/mkdata/land_mask.h"
+#include "content_mask.h"
 #include "data/base_table.h"
 #include "data/game_state.h"
 #include "data/scenario_record.h"
@@ -87,8 +88,7 @@ class BaseMapsTest : public ::testing::Test {
     static void SetUpTestSuite() {
         std::string error;
         readOk_ = world::readWorld(kContent, world_, error);
-        const std::string text = qorv::test::readFileBytes(kContent / geography::kLandMaskSource);
-        maskOk_ = geography::parseLandMask(text, mask_, error);
+        maskOk_ = static_cast<bool>(qorv::test::readContentMask(mask_));
         for (int s = 0; s < 4; ++s) {
             std::vector<std::string> errors;
             const std::string file = tables::terrainSource(s);

@@ -300,10 +300,10 @@ TEST(GameStart, ThreeDaysOfTheRegularGameAreSavedAndTheGameQuits) {
     // Each press of 更新 waits out the day's battle notices, which stand a while each.
     for (int stop = 1; stop <= kThreeDayStops; ++stop)
         script += "shot stop" + std::to_string(stop) + ".png\nclick 544 160\nwait 3000\n";
-    // The computer powers attack by their draws; under this seed none of their attacks meets the
-    // player's forces within the three days, so no battle-occurred choice comes up, which the script
-    // does not answer.
-    const auto run = runGameScript(dir, script + kSaveSlotOneFromMap + kQuitFromMap, 7);
+    // The computer powers attack by their draws; under this seed (the first such from 1 up) none of
+    // their attacks meets the player's forces within the three days, so no battle-occurred choice
+    // comes up, which the script does not answer.
+    const auto run = runGameScript(dir, script + kSaveSlotOneFromMap + kQuitFromMap, 2);
 
     EXPECT_EQ(run.exitCode, 0) << run.out;
     const std::string log = qorv::test::readFileBytes(dir / "run.log");

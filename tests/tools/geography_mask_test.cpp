@@ -149,4 +149,45 @@ TEST(GeographyMaskTest, DamagedMaskTextIsRefusedWithAReason) {
     }
 }
 
+// The necks' table makes its cells wholly land; a table out of form, or one naming a cell that is
+// wholly land already (left over when the mask was made again), is refused with its line and leaves
+// the mask as it was.
+TEST(GeographyMaskTest, NecksMakeTheirCellsWhollyLandAndABadTableChangesNothing) {
+    std::string rows;
+    for (int y = 0; y < 400; ++y)
+        rows += y == 10 ? "0*5 7E00F 0*790\n" : "0*800\n";
+    const std::string text = "# test\nsize 800 400\nwest -30\nnorth 79\nsouth -62\n" + rows;
+    geography::LandMask mask;
+    std::string error;
+    ASSERT_TRUE(geography::parseLandMask(text, mask, error)) << error;
+    ASSERT_TRUE(geography::mendNecks("# x y land\n5\t10\tone land\n\n6\t10\tone land\n", mask, error))
+        << error;
+    EXPECT_EQ(mask.level(5, 10), geography::kFullLand);
+    EXPECT_EQ(mask.level(6, 10), geography::kFullLand);
+    EXPECT_EQ(mask.level(7, 10), 0);
+
+    const struct {
+        const char* name;
+        const char* necks;
+        const char* where; // the line the message names
+    } cases[] = {
+        {"no land named", "5\t10\n", "necks.tsv:1: "},
+        {"an empty land", "5\t10\t\n", "necks.tsv:1: "},
+        {"a field more", "5\t10\tland\tmore\n", "necks.tsv:1: "},
+        {"off the map", "5\t10\tland\n6\t400\tland\n", "necks.tsv:2: "},
+        {"not a number", "# x y land\nfive\t10\tland\n", "necks.tsv:2: "},
+        {"wholly land already", "5\t10\tland\n9\t10\tland\n", "necks.tsv:2: cell 9,10"},
+        {"a cell twice", "5\t10\tland\n6\t10\tland\n5\t10\tland\n", "necks.tsv:3: cell 5,10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(geography::parseLandMask(text, mask, error)) << error;
+        error.clear();
+        EXPECT_FALSE(geography::mendNecks(c.necks, mask, error));
+        EXPECT_NE(error.find(c.where), std::string::npos) << error;
+        EXPECT_EQ(mask.level(5, 10), 7);
+        EXPECT_EQ(mask.level(6, 10), 0xE);
+    }
+}
+
 } // namespace

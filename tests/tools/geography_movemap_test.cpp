@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../../tools/mkdata/land_mask.h"
+#include "content_mask.h"
 #include "support/test_env.h"
 #include "tools/tool_runner.h"
 
@@ -26,11 +27,7 @@ class GeographyMoveMapTest : public ::testing::Test {
                 .exitCode,
             0);
         bits_ = qorv::test::readFileBytes(out / "game/WORLD.MAP");
-        std::string error;
-        ASSERT_TRUE(geography::parseLandMask(
-            qorv::test::readFileBytes(fs::path(QORV_SOURCE_DIR) / "content" / geography::kLandMaskSource),
-            mask_, error))
-            << error;
+        ASSERT_TRUE(qorv::test::readContentMask(mask_));
     }
 
     // The game's addressing of the movement bit of a cell.
@@ -190,6 +187,26 @@ TEST_F(GeographyMoveMapTest, TheGameCanalsAreTheOnlyWayThroughTheirIsthmuses) {
         const int round = sailingBlocks(closed, canal.one, canal.other);
         EXPECT_TRUE(round < 0 || round > canal.around) << "a way past the canal of " << round << " blocks";
     }
+}
+
+// The necks the content mends (content/geography/necks.tsv) join lands for the roads where ships do
+// not sail: the movement map made without them is the same, so every strait, and the water beside
+// each neck, stays open to ships.
+TEST_F(GeographyMoveMapTest, TheMendedNecksCloseNoWaterToShips) {
+    geography::LandMask asMade;
+    std::string error;
+    ASSERT_TRUE(geography::parseLandMask(
+        qorv::test::readFileBytes(fs::path(QORV_SOURCE_DIR) / "content" / geography::kLandMaskSource), asMade,
+        error))
+        << error;
+    ASSERT_NE(asMade.levels, mask_.levels) << "no neck is mended";
+    const auto dir = qorv::test::makeScratchDir("geography_without_necks");
+    for (const char* source : {geography::kLandMaskSource, "geography/passages.tsv"}) {
+        fs::create_directories(dir / "content/geography");
+        fs::copy_file(fs::path(QORV_SOURCE_DIR) / "content" / source, dir / "content" / source);
+    }
+    ASSERT_EQ(qorv::test::runTool("mkdata", {"--only", "movemap", dir / "content", dir / "out"}).exitCode, 0);
+    EXPECT_EQ(qorv::test::readFileBytes(dir / "out/game/WORLD.MAP"), bits_);
 }
 
 // A small made-up world: water everywhere but one continent with a lake, a half-land block and a

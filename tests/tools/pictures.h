@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../tools/mkdata/land_mask.h"
+#include "content_mask.h"
 #include "platform/gdi/surface.h"
 #include "shell/bitmap_files.h"
 #include "shell/reder_archive.h"
@@ -128,10 +129,7 @@ inline void makeStrategicMap(const char* scratch, const char* makers, StrategicM
     // Made once per program: a fixture's gallery suite shares its tests' pieces.
     if (!map.pieces.empty()) return;
     ASSERT_NO_FATAL_FAILURE(makeContent(scratch, makers, map.out));
-    std::string error;
-    ASSERT_TRUE(geography::parseLandMask(
-        readFileBytes(fs::path(QORV_SOURCE_DIR) / "content" / geography::kLandMaskSource), map.mask, error))
-        << error;
+    ASSERT_TRUE(readContentMask(map.mask));
     const std::vector<std::uint8_t> file = fileBytes(map.out / "game/STRMAP.KTQ");
     std::uint16_t count = 0;
     ASSERT_EQ(parseRederHeader(file, count), RederError::None);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../../tools/mkdata/land_mask.h"
+#include "content_mask.h"
 #include "data/movement_map.h"
 #include "platform/gdi/png_export.h"
 #include "platform/gdi/surface.h"
@@ -57,10 +58,7 @@ qorv::test::ToolRun runMkdata(const std::vector<std::string>& args) {
 
 geography::LandMask loadMask() {
     geography::LandMask mask;
-    std::string error;
-    EXPECT_TRUE(geography::parseLandMask(qorv::test::readFileBytes(kContent / geography::kLandMaskSource),
-                                         mask, error))
-        << error;
+    EXPECT_TRUE(qorv::test::readContentMask(mask));
     return mask;
 }
 
@@ -146,7 +144,8 @@ std::string fixtureTable(const geography::LandMask& mask) {
 
 // A content folder with the real geography, the given base table and, when given, ocean lanes.
 fs::path contentWith(const fs::path& dir, const std::string& bases, const std::string& lanes = {}) {
-    for (const char* source : {"geography/landmask.txt", "geography/passages.tsv"}) {
+    for (const char* source :
+         {geography::kLandMaskSource, geography::kNecksSource, "geography/passages.tsv"}) {
         fs::create_directories(dir / "content/geography");
         fs::copy_file(kContent / source, dir / "content" / source, fs::copy_options::overwrite_existing);
     }

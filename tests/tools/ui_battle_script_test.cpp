@@ -528,7 +528,7 @@ TEST(UiBattleScript, TheCarriersAirGroupTakesOffAfterItsSortie) {
 
     // Under this seed the enemy hits the carrier before the group's turn on the deck comes (the
     // first such seed from 1 up under which both take-off tests here play through).
-    const ScriptRun run = runUiBattle("ui_battle_takeoff", script, settings, 1);
+    const ScriptRun run = runUiBattle("ui_battle_takeoff", script, settings, 5);
     EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
     EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
     const auto hit = run.log.find("trace damage report: 第０航空戦隊");
@@ -732,7 +732,7 @@ TEST(UiBattleScript, TheLaunchedAirGroupFliesUnderItsOwnMark) {
               "wait 800\nshot dialog.png\nkey Escape\nwait 500\n";
 
     // The take-off's seed (TheCarriersAirGroupTakesOffAfterItsSortie).
-    const ScriptRun run = runUiBattle("ui_battle_air_route", script, settings, 1);
+    const ScriptRun run = runUiBattle("ui_battle_air_route", script, settings, 5);
     EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
     EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
     EXPECT_NE(run.log.find("trace unit event: 全機出撃完了！！"), std::string::npos) << run.log;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../../tools/mkdata/land_mask.h"
+#include "content_mask.h"
 #include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/corps_table.h"
@@ -355,11 +356,8 @@ TEST_F(WorldContentTest, TheCommandersTheStoryNamesAreThereInTheirRoles) {
 }
 
 TEST_F(WorldContentTest, EveryBaseStandsOnLandAtItsPlaceAndEveryPortBesideOpenSea) {
-    std::string text =
-        qorv::test::readFileBytes(fs::path(QORV_SOURCE_DIR) / "content" / geography::kLandMaskSource);
     geography::LandMask mask;
-    std::string error;
-    ASSERT_TRUE(geography::parseLandMask(text, mask, error)) << error;
+    ASSERT_TRUE(qorv::test::readContentMask(mask));
     const std::string moveMap = qorv::test::readFileBytes(dir_ / "game" / "WORLD.MAP");
     ASSERT_EQ(moveMap.size(), 10000u);
     auto sea = [&](int x, int y) {
@@ -439,12 +437,19 @@ bool roadBetween(WORD from, WORD to) {
 
 // A road joins two bases only where they stand on one land mass with land between them to walk. A
 // base on the coast stands on the land it belongs to, not on a speck off the coast that lies nearer
-// to it: roads run along the coasts of Japan, Taiwan, Malaya, Europe and America. A strait parts two
-// masses (Kyushu and Honshu from Korea, Taiwan from China, Malaya from Sumatra, Malta from Italy),
-// and the Yellow Sea parts Korea from the coast of China, though the land round it joins them; a
-// road runs up Korea and along the Yangtze. The same in every scenario. The content build names
-// each link it leaves without a road and each such pair, with why: the masses the two stand on, or
-// the way over land against its bound.
+// to it: roads run along the coasts of Japan, Taiwan, Malaya, Europe and America. The necks the mask
+// parts by cells of partly water are mended (Kansai, Kyushu, Java, the North Island, Florida, the
+// Kra isthmus, the Liaodong peninsula, Karelia, the Chignecto isthmus), a strait is not: it parts
+// two masses (Kyushu and Honshu from Korea and from each other, Hokkaido from Honshu, Taiwan from
+// China, Malaya and Java from Sumatra, Florida from Cuba, Orkney from Britain, Malta from Italy), and
+// the Yellow Sea parts Korea from the coast of China, though the land round it joins them. Roads join
+// neighbours: a base's near neighbours across a border are not crowded out of its slots, and no road
+// leaps past a base on its way (ワルシャワ–ローマ past ニュルンベルク, ミンスク–オデッサ past キエフ),
+// while three near neighbours keep their triangle (東京, 横須賀 and 名古屋; シンガポール,
+// クアラルンプル and コタバル; キール, ヴィルヘルム港 and アムステルダム). The same in every scenario.
+// The content build names each link it leaves without a road and each pair of one land within a
+// road's reach that gets none, with why: the masses the two stand on, the way over land against its
+// bound, the base between the two, or the full slots.
 TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
     struct Case {
         const char* from;
@@ -464,15 +469,37 @@ TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
         {"SFC", "LOS", true, ""},               // 桑港 and ロサンゼルス
         {"SFC", "PTL", true, ""},               // 桑港 and ポートランド
         {"STL", "VCV", true, ""},               // シアトル and バンクーバー
+        {"NGY", "OSK", true, ""},               // 名古屋 and 大阪, over Kansai
+        {"SSB", "NGS", true, ""},               // 佐世保 and 長崎
+        {"JRT", "SRB", true, ""},               // バタビア and スラバヤ
+        {"AKL", "WLG", true, ""},               // オークランド and ウェリントン
+        {"MTA", "NOL", true, ""},               // マイアミ and ニューオリンズ
+        {"THL", "SGK", true, ""},               // バンコク and ソンクラー, over Kra
+        {"DRN", "MKD", true, ""},               // 大連 and 奉天
+        {"MRM", "LNG", true, ""},               // ムルマンスク and レニングラード
+        {"HLF", "MTR", true, ""},               // ハリファックス and モントリオール
+        {"WRS", "MIN", true, ""},               // ワルシャワ and ミンスク
+        {"KTN", "CSA", true, ""},               // 広東 and 長沙, across the front
         {"PUS", "SHI", false, "round by land"}, // 釜山 and 上海
         {"PUS", "TSD", false, "round by land"}, // 釜山 and 青島
         {"SOU", "NKN", false, "round by land"}, // 京城 and 南京
         {"KRE", "PUS", false, "cells at"},      // 呉 and 釜山
-        {"SSB", "PUS", false, "on no mass"},    // 佐世保 and 釜山
+        {"SSB", "PUS", false, "cells at"},      // 佐世保 and 釜山
+        {"KRE", "SSB", false, "cells at"},      // 呉 and 佐世保, the 関門 strait
+        {"OMN", "MRK", false, "cells at"},      // 大湊 and 室蘭
         {"TPE", "FZH", false, "cells at"},      // 台北 and 福州
         {"SGP", "PBN", false, "cells at"},      // シンガポール and パレンバン
         {"PNG", "MDN", false, "cells at"},      // ペナン and メダン
+        {"JRT", "PBN", false, ""},              // バタビア and パレンバン, Sunda: no link
+        {"MTA", "GTM", false, "cells at"},      // マイアミ and グアンタナモ
         {"MLT", "TRT", false, "on no mass"},    // マルタ and ターラント
+        {"GLS", "SCF", false, "cells at"},      // グラスゴー and スカパフロー
+        {"WRS", "ROM", false, "ニュルンベルク stands between"}, // ワルシャワ and ローマ
+        {"WRS", "TRT", false, "ベルリン stands between"},       // ワルシャワ and ターラント
+        {"BDX", "ROM", false, "パリ stands between"},           // ボルドー and ローマ
+        {"BDX", "NPL", false, "ローマ stands between"},         // ボルドー and ナポリ
+        {"MIN", "ODS", false, "キエフ stands between"},         // ミンスク and オデッサ
+        {"BRN", "KIL", false, "キール's six slots are taken"},  // ベルリン and キール
     };
     // The build's line on a pair, names in base order; empty for none.
     auto noRoadLine = [](int a, int b) {
@@ -768,11 +795,8 @@ using WorldContentGallery = WorldContentTest;
 
 TEST_F(WorldContentGallery, WritesTheBasesOverTheMapForAPersonToSee) {
     loadScenario("scen002.scn");
-    std::string text =
-        qorv::test::readFileBytes(fs::path(QORV_SOURCE_DIR) / "content" / geography::kLandMaskSource);
     geography::LandMask mask;
-    std::string error;
-    ASSERT_TRUE(geography::parseLandMask(text, mask, error)) << error;
+    ASSERT_TRUE(qorv::test::readContentMask(mask));
     constexpr int kScale = 2, kWidth = 800 * kScale, kHeight = 400 * kScale;
     platform::Surface map(platform::PixelFormat::Rgb32, kWidth, kHeight, true);
     for (int y = 0; y < kHeight; ++y)

@@ -2,7 +2,9 @@
 # Makes content/geography/landmask.txt, the land mask of the strategic map, from public coastline
 # data (GSHHG, low resolution, through GMT) and the small islands of content/geography/islands.tsv.
 # Run it by hand when the recipe or the island list changes; the build only reads the file it
-# leaves. It installs what it needs on a Debian machine.
+# leaves, mending the necks of content/geography/necks.tsv as it reads it (a neck that the new mask
+# holds as wholly land already stops the build: drop its line). It installs what it needs on a
+# Debian machine.
 #
 #   tools/geography/make-landmask.sh [OUTPUT]      (OUTPUT defaults to content/geography/landmask.txt)
 #

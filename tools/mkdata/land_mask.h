@@ -5,8 +5,15 @@
 // "south LATITUDE", then one line per map row, north first. A row is a sequence of tokens separated
 // by blanks: a token "D*N" is N cells of the hex digit D, any other token is one cell per hex digit.
 // A digit is the land in the cell in fifteenths: 0 all water, F all land.
+//
+// The necks (content/geography/necks.tsv): cells that the makers take as wholly land, where the
+// mask's cells of partly water part one land whose bases a player sees joined (an isthmus or a
+// narrow neck narrower than a cell, a lake district). One cell a line: x, y and the land it joins,
+// tab-separated. The mask's own file stays as its recipe made it; every maker reads the mask with
+// the necks mended (readLandMask, move_map.h).
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -15,9 +22,12 @@
 #include <string_view>
 #include <vector>
 
+#include "tables/source_table.h"
+
 namespace geography {
 
 inline constexpr const char* kLandMaskSource = "geography/landmask.txt";
+inline constexpr const char* kNecksSource = "geography/necks.tsv";
 inline constexpr int kMapColumns = 800;
 inline constexpr int kMapRows = 400;
 inline constexpr int kFullLand = 15;
@@ -178,6 +188,33 @@ inline bool parseLandMask(std::string_view text, LandMask& out, std::string& err
         if (out.levels.size() - rowStart != kMapColumns)
             return bad(std::to_string(out.levels.size() - rowStart) + " cells, not 800");
     }
+    return true;
+}
+
+// Makes the cells the necks' text names wholly land. False, with a message naming the line, on a
+// line out of form (a cell off the map, no land named) or a cell the mask already holds as wholly
+// land (the mask was made again and needs the line no more); the mask is then left as it was.
+inline bool mendNecks(std::string_view text, LandMask& mask, std::string& error) {
+    std::vector<std::size_t> cells;
+    for (const tables::SourceLine& line : tables::rowLines(text)) {
+        const auto fields = tables::splitFields(line.text);
+        int x = 0, y = 0;
+        const std::string where = std::string(kNecksSource) + ":" + std::to_string(line.number) + ": ";
+        if (fields.size() != 3 || !tables::parseIndex(fields[0], kMapColumns, x) ||
+            !tables::parseIndex(fields[1], kMapRows, y) || fields[2].empty()) {
+            error =
+                where + "expected a cell x below 800, a tab, a cell y below 400, a tab and the land it joins";
+            return false;
+        }
+        const std::size_t cell = static_cast<std::size_t>(y * kMapColumns + x);
+        if (mask.levels[cell] == kFullLand || std::find(cells.begin(), cells.end(), cell) != cells.end()) {
+            error = where + "cell " + std::to_string(x) + "," + std::to_string(y) + " is wholly land already";
+            return false;
+        }
+        cells.push_back(cell);
+    }
+    for (std::size_t cell : cells)
+        mask.levels[cell] = kFullLand;
     return true;
 }
 

@@ -14,7 +14,6 @@ namespace landroads {
 namespace {
 
 constexpr int kWayDiagonalStep = 7;
-constexpr int kWayReachCells = 2;
 constexpr int kWayStretchHalves = 3;
 constexpr int kWaySlackCells = 4;
 
@@ -192,10 +191,55 @@ class LandWays {
     std::vector<std::size_t> touched_;
 };
 
+// Marks the leaps among the pairs: a pair of bases farther apart than near neighbours whose ends a
+// third base joins by two roads within a road's reach, each shorter than the pair and together at
+// most half as long again. A leap is the longest side of a triangle of such roads, so leaving the
+// leaps out parts no bases that the roads within reach joined.
+void markLeaps(std::vector<Pair>& pairs, std::size_t places) {
+    std::vector<const Pair*> shortRoad(places * places, nullptr);
+    for (const Pair& p : pairs)
+        if (p.shortRoad()) shortRoad[p.a * places + p.b] = shortRoad[p.b * places + p.a] = &p;
+    for (Pair& p : pairs) {
+        if (!p.shortRoad() || p.near()) continue;
+        const double length = std::sqrt(double(p.squaredCells));
+        double bestWay = 0;
+        for (std::size_t c = 0; c < places; ++c) {
+            const Pair *toA = shortRoad[c * places + p.a], *toB = shortRoad[c * places + p.b];
+            if (toA == nullptr || toB == nullptr || toA->squaredCells >= p.squaredCells ||
+                toB->squaredCells >= p.squaredCells)
+                continue;
+            const double through =
+                std::sqrt(double(toA->squaredCells)) + std::sqrt(double(toB->squaredCells));
+            if (2 * through > kWayStretchHalves * length) continue;
+            if (p.leapsOver == kNoBase || through < bestWay) {
+                p.leapsOver = c;
+                bestWay = through;
+            }
+        }
+    }
+}
+
 } // namespace
+
+int squaredCells(const Place& a, const Place& b) {
+    const int dx = wrapDx(a.x, b.x), dy = std::abs(a.y - b.y);
+    return dx * dx + dy * dy;
+}
+
+int countedSquare(const Place& a, const Place& b) {
+    return squaredCells(a, b) * (a.owner == b.owner ? 1 : 4);
+}
 
 bool Pair::road() const {
     return straightOverLand || wayAllowsRoad(way, squaredCells);
+}
+
+bool Pair::shortRoad() const {
+    return order <= kMaxRoadCells * kMaxRoadCells && road();
+}
+
+bool Pair::near() const {
+    return squaredCells <= kNearCells * kNearCells;
 }
 
 double Pair::wayBound() const {
@@ -223,13 +267,9 @@ std::vector<Pair> pairsOnOneLand(std::span<const Place> places, const geography:
         for (std::size_t b = a + 1; b < n; ++b) {
             const Place &pa = places[a], &pb = places[b];
             if (bodies[a].number < 0 || bodies[a].number != bodies[b].number) continue;
-            const int dx = wrapDx(pa.x, pb.x), dy = std::abs(pa.y - pb.y);
-            const int squared = dx * dx + dy * dy;
-            // A road across a border counts as twice the length (its square as four times), so
-            // that a base's slots go to its own country's roads first.
-            const int order = squared * (pa.owner == pb.owner ? 1 : 4);
+            const int order = countedSquare(pa, pb);
             if (order <= kMaxJoiningRoadCells * kMaxJoiningRoadCells)
-                pairs.push_back({order, squared, a, b, straightOverLand(mask, pa, pb)});
+                pairs.push_back({order, squaredCells(pa, pb), a, b, straightOverLand(mask, pa, pb)});
         }
     // Each place's ways, searched once out to its farthest pair's limit, where the line crosses sea.
     LandWays ways(mask);
@@ -242,6 +282,7 @@ std::vector<Pair> pairsOnOneLand(std::span<const Place> places, const geography:
         for (Pair& p : pairs)
             if (p.a == a && !p.straightOverLand) p.way = ways.to(places[p.b]);
     }
+    markLeaps(pairs, n);
     std::sort(pairs.begin(), pairs.end(), [](const Pair& l, const Pair& r) {
         return std::tie(l.order, l.a, l.b) < std::tie(r.order, r.a, r.b);
     });

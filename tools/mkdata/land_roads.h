@@ -14,6 +14,11 @@
 // A base stands on the mass of its own cell when that is wholly land. A base on the coast, whose
 // cell is only partly land, stands on the largest mass with a cell within two cells of it: a speck
 // off the coast is often nearer to a port than the land the port belongs to.
+//
+// Roads join neighbours: a pair leaps when a base stands between its ends, one that roads within a
+// road's reach join to each end, each shorter than the pair and together at most half as long
+// again, as a way over land may be. Near neighbours (within kNearCells) make no leap: three of them
+// keep their triangle of roads. The world maker gives a leap no road.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +33,10 @@ namespace landroads {
 // a land mass the short roads left apart. A road across a border counts as twice its length.
 inline constexpr int kMaxRoadCells = 50;
 inline constexpr int kMaxJoiningRoadCells = 80;
+// How far a base reaches for land to stand on and to set out on its way over land, in cells.
+inline constexpr int kWayReachCells = 2;
+// Bases within this many cells of each other are near neighbours: no road between them leaps.
+inline constexpr int kNearCells = 20;
 
 // The way's lengths are counted in fifths of a cell: a step to a side neighbour is 5, a diagonal
 // step 7.
@@ -39,6 +48,12 @@ struct Place {
     int x = 0, y = 0;
     int owner = 0;
 };
+
+// The squared straight length between two places, in cells, and the square of the length a road
+// between them counts: across a border twice the length, so that a base's slots go to its own
+// country's roads first.
+int squaredCells(const Place& a, const Place& b);
+int countedSquare(const Place& a, const Place& b);
 
 // The land mass a base stands on: its number, how many cells it has and its first cell row by row
 // from the north (where a reader finds it on the map). Number -1 and no cells for a base with no
@@ -52,21 +67,30 @@ struct Body {
 // The mass each place stands on.
 std::vector<Body> bodiesOf(std::span<const Place> places, const geography::LandMask& mask);
 
+inline constexpr std::size_t kNoBase = static_cast<std::size_t>(-1);
+
 // Two bases on one land mass, near enough for a road: index a below index b.
 struct Pair {
-    int order = 0;        // the squared straight length, four times across a border
+    int order = 0;        // countedSquare
     int squaredCells = 0; // the squared straight length, in cells
     std::size_t a = 0, b = 0;
     bool straightOverLand = false;
     int way = kNoWay; // the way over land in fifths of a cell, searched only where the line crosses sea
+    // The base standing between the ends of a leap (of those between, the one with the shortest way
+    // through it); kNoBase for a pair that is no leap.
+    std::size_t leapsOver = kNoBase;
     // Whether a road may join the two.
     bool road() const;
+    // Whether a road may join the two within a road's reach (not only to join parts of a land).
+    bool shortRoad() const;
+    // Whether the pair's ends are near neighbours.
+    bool near() const;
     // The longest way over land that allows a road, in cells.
     double wayBound() const;
 };
 
 // Every pair of bases on one land mass within the joining roads' reach, shortest (by order) first,
-// then by base numbers.
+// then by base numbers, with the leaps marked.
 std::vector<Pair> pairsOnOneLand(std::span<const Place> places, const geography::LandMask& mask);
 
 // The east-west distance between two columns, the shorter way round.

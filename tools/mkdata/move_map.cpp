@@ -2,6 +2,7 @@
 
 #include <array>
 #include <deque>
+#include <filesystem>
 #include <string>
 
 #include "source_files.h"
@@ -91,9 +92,13 @@ bool readLandMask(mkdata::ContentContext& ctx, LandMask& out) {
     mkdata::Bytes text;
     if (!ctx.readSource(kLandMaskSource, text)) return false;
     std::string error;
-    if (!parseLandMask(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), out, error))
+    if (!parseLandMask(mkdata::textOf(text), out, error))
         return ctx.fail(std::string(kLandMaskSource) + ": " + error);
-    return true;
+    // A made-up world of a test may have no necks to mend.
+    if (!std::filesystem::exists(ctx.contentDir() / kNecksSource)) return true;
+    mkdata::Bytes necks;
+    if (!ctx.readSource(kNecksSource, necks)) return false;
+    return mendNecks(mkdata::textOf(necks), out, error) || ctx.fail(error);
 }
 
 } // namespace geography

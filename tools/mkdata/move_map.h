@@ -44,8 +44,9 @@ class MoveMap {
 bool deriveMoveMap(mkdata::ContentContext& ctx, const LandMask& mask, MoveMap& out,
                    std::vector<Block>& opened);
 
-// Reads and parses the land mask source. False, with a message through ctx, when it cannot be read
-// or is out of form.
+// Reads and parses the land mask source and mends its necks (land_mask.h; a content folder without
+// the necks' file has none): the mask every maker draws, sails and walks on. False, with a message
+// through ctx, when either source cannot be read or is out of form.
 bool readLandMask(mkdata::ContentContext& ctx, LandMask& out);
 
 } // namespace geography

@@ -4,11 +4,11 @@
 // geography makes it, with the ocean lanes content/world/lanes.tsv asks for, where it is present.
 //
 // A lane takes the port's route-node slot of the same number, where the world maker then puts its
-// roads in the slots left free. A port whose lanes would all lead over the sea to bases no road can
-// reach, while a base of its own land lies within a road's reach (land_roads.h), keeps one slot
-// for that road: it takes five lanes at most, so that a coast is never cut off by land from its own
-// hinterland by its lanes (釜山's six lanes, to Japan and the coast of China, would leave no slot
-// for the road to 京城).
+// roads in the slots left free. A port none of whose lanes would lead to the base of its first road
+// (its nearest neighbour on its own land within a road's reach, land_roads.h) keeps one slot for
+// that road: it takes five lanes at most, so that a coast is never cut off by land from its own
+// hinterland by its lanes (釜山's six lanes, to Japan, 大連 and the coast of China, would leave no
+// slot for the road to 京城).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -34,35 +34,34 @@ bool readPorts(mkdata::ContentContext& ctx, std::vector<sealanes::Port>& ports) 
     return tables::readPorts(mkdata::textOf(text), ports, error) || ctx.fail(error);
 }
 
-// The ports whose lanes leave no slot for a road they need: each has a base of its own land within
-// a short road's reach, and none of its lanes leads to such a base (a lane to one carries its road
-// too). Indices into the ports.
+// The ports whose lanes leave no slot for the road they need first: each has a base of its own
+// land within a short road's reach, and none of its lanes leads to the base of its first road (a
+// lane to it carries its road too). Indices into the ports.
 std::vector<std::size_t> portsShortOfARoad(const sealanes::RouteTable& table,
                                            std::span<const sealanes::Port> ports,
                                            const std::vector<landroads::Pair>& pairs) {
-    auto roadBetween = [&](int a, int b) {
-        return std::ranges::any_of(pairs, [&](const landroads::Pair& p) {
-            return p.order <= landroads::kMaxRoadCells * landroads::kMaxRoadCells && p.road() &&
-                   ((p.a == static_cast<std::size_t>(a) && p.b == static_cast<std::size_t>(b)) ||
-                    (p.a == static_cast<std::size_t>(b) && p.b == static_cast<std::size_t>(a)));
-        });
-    };
     std::vector<std::size_t> out;
     for (std::size_t i = 0; i < ports.size(); ++i) {
-        const int base = ports[i].base;
-        bool needsRoad = false;
-        for (const landroads::Pair& p : pairs)
-            needsRoad = needsRoad ||
-                        (p.order <= landroads::kMaxRoadCells * landroads::kMaxRoadCells && p.road() &&
-                         (p.a == static_cast<std::size_t>(base) || p.b == static_cast<std::size_t>(base)));
-        if (!needsRoad) continue;
+        const auto base = static_cast<std::size_t>(ports[i].base);
+        // The road the world maker gives the port first: its nearest near neighbour's, else its
+        // nearest far road that leaps over no base (the pairs come nearest first).
+        auto roadOfPort = [&](bool nearOnly) {
+            return std::ranges::find_if(pairs, [&](const landroads::Pair& p) {
+                return p.shortRoad() && p.leapsOver == landroads::kNoBase && (!nearOnly || p.near()) &&
+                       (p.a == base || p.b == base);
+            });
+        };
+        auto first = roadOfPort(true);
+        if (first == pairs.end()) first = roadOfPort(false);
+        if (first == pairs.end()) continue;
+        const std::size_t other = first->a == base ? first->b : first->a;
         bool roadFree = false, laneCarriesRoad = false;
         for (int slot = 0; slot < sealanes::kSlots; ++slot) {
-            const int head = table.heads[static_cast<std::size_t>(base * sealanes::kSlots + slot)];
+            const int head = table.heads[base * sealanes::kSlots + static_cast<std::size_t>(slot)];
             if (head == 0)
                 roadFree = true;
             else
-                laneCarriesRoad = laneCarriesRoad || roadBetween(base, head - 1);
+                laneCarriesRoad = laneCarriesRoad || static_cast<std::size_t>(head - 1) == other;
         }
         if (!roadFree && !laneCarriesRoad) out.push_back(i);
     }

@@ -6,8 +6,18 @@
 // Node slots: a base's six route-node slots carry its sea lanes and its roads. The sea lanes come
 // from the route table the lanes maker writes first (game/WORLD.mov), in the slot its head gives,
 // so that the node graph and the route table agree; roads join bases with land between them
-// (land_roads.h), nearest first, in the slots left free; shipping links join what is left of each
-// country apart. Every country then reaches its bases from its home base, which is checked.
+// (land_roads.h) in the slots left free; shipping links join what is left of each country apart.
+// Every country then reaches its bases from its home base, which is checked.
+//
+// Roads join neighbours. A base's slots go to its near neighbours on land (within 20 cells) before
+// any far road, nearest first (a road across a border counting twice its length); then the far
+// roads take the slots left, nearest first, but a leap takes none: a road whose ends a base between
+// them joins by two shorter roads that together run at most half as long again (ワルシャワ–ローマ,
+// with ニュルンベルク between), so that no road runs past the bases on its way from a front to a land
+// far behind it. Three near neighbours keep their triangle of roads. Last, a longer road joins the
+// parts of a land that these leave apart. So a near neighbour across a border (ワルシャワ–ミンスク,
+// 15 cells) is not crowded out of a base's slots by its own country's far roads, nor by roads that
+// leap over the base next door (ミンスク–オデッサ past キエフ).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -122,18 +132,18 @@ std::string cellsText(double cells) {
 
 using BasePair = std::pair<std::size_t, std::size_t>; // the lower number first
 
-// How long a road between two bases of different owners counts, where it does: twice its length.
-std::string counted(const world::World& w, std::size_t a, std::size_t b) {
-    if (w.bases[a].owner == w.bases[b].owner) return "";
-    const int dx = landroads::wrapDx(w.bases[a].x, w.bases[b].x), dy = std::abs(w.bases[a].y - w.bases[b].y);
-    return " (" + cellsText(2 * std::hypot(dx, dy)) + " counted across a border)";
+// How long a road between two bases counts, where it counts more than its length: across a border.
+std::string counted(const std::vector<landroads::Place>& places, std::size_t a, std::size_t b) {
+    const int square = landroads::countedSquare(places[a], places[b]);
+    if (square == landroads::squaredCells(places[a], places[b])) return "";
+    return " (" + cellsText(std::sqrt(double(square))) + " counted across a border)";
 }
 
-// Why two bases of one land mass near each other got no road, by pair; wayTooLong where the sea
-// lies between them (the way over land is longer than a road may take).
+// Why a pair of one land mass got no road, by pair; listed whether linked or not for a pair within
+// a road's reach and for one whose way over land is too long (the sea lies between them).
 struct NoRoad {
     std::string why;
-    bool wayTooLong = false;
+    bool listed = false;
 };
 using NoRoadReasons = std::map<BasePair, NoRoad>;
 
@@ -146,12 +156,26 @@ std::string wayTooLong(const landroads::Pair& p) {
            " cells round by land, past the " + bound + " a road may take";
 }
 
-// Sea lanes in the slots of the route table's head, then roads in the free slots. Where two bases
-// near each other on one land mass have no way over land that a road may take (the sea lies
+// Why a leap gets no road: the base between its ends, and the way through it.
+std::string leapsOver(const world::World& w, const std::vector<landroads::Place>& places,
+                      const landroads::Pair& p) {
+    auto cells = [&](std::size_t a, std::size_t b) {
+        return std::sqrt(double(landroads::squaredCells(places[a], places[b])));
+    };
+    const std::size_t c = p.leapsOver;
+    return "one mass and a way over land, but " + w.bases[c].name + " stands between (" +
+           cellsText(cells(p.a, c)) + " and " + cellsText(cells(c, p.b)) + " cells to the two)";
+}
+
+// Sea lanes in the slots of the route table's head, then roads in the free slots: the near
+// neighbours' first, then the far ones that leap over no base, each nearest first; then, up to the
+// joining roads' reach, whatever joins two parts of a land mass that those left apart. Where two
+// bases near each other on one land mass have no way over land that a road may take (the sea lies
 // between them), both being ports gives them a link without a road instead, as the shipping links
-// are. Each pair of one land mass that a road was wanted for and did not get is given its reason.
+// are. Each pair of one land mass that gets no road is given its reason.
 std::vector<Nodes> nodeSlots(const world::World& w, const std::vector<landroads::Place>& places,
-                             const geography::LandMask& mask, const Bytes* movHead, NoRoadReasons& reasons) {
+                             const std::vector<landroads::Pair>& pairs, const Bytes* movHead,
+                             NoRoadReasons& reasons) {
     const std::size_t n = w.bases.size();
     std::vector<Nodes> nodes(n);
     if (movHead != nullptr)
@@ -163,7 +187,6 @@ std::vector<Nodes> nodeSlots(const world::World& w, const std::vector<landroads:
                     nodes[b].lanes |= static_cast<std::uint8_t>(1u << s);
                 }
             }
-    const std::vector<landroads::Pair> pairs = landroads::pairsOnOneLand(places, mask);
     // The slot of a base that already leads to the other (a sea lane), or a free one; 6 for none.
     auto slotFor = [&](std::size_t from, std::size_t to) {
         for (std::size_t s = 0; s < 6; ++s)
@@ -171,6 +194,9 @@ std::vector<Nodes> nodeSlots(const world::World& w, const std::vector<landroads:
         for (std::size_t s = 0; s < 6; ++s)
             if (nodes[from].slot[s] == 0) return s;
         return std::size_t{6};
+    };
+    const auto withinReach = [](const landroads::Pair& p) {
+        return p.order <= landroads::kMaxRoadCells * landroads::kMaxRoadCells;
     };
     // Bases joined by roads so far, as sets.
     DisjointSets sets(n);
@@ -192,7 +218,8 @@ std::vector<Nodes> nodeSlots(const world::World& w, const std::vector<landroads:
         }
         const std::size_t full = slotFor(p.a, p.b) == 6 ? p.a : p.b;
         reasons[{p.a, p.b}] = {"one mass and a way over land, but " + w.bases[full].name +
-                               "'s six slots are taken"};
+                                   "'s six slots are taken",
+                               withinReach(p)};
     };
     // A pair the sea parts, where the road would have had its slots: two ports get a link without a
     // road (or keep their sea lane), a pair with a base inland nothing.
@@ -201,26 +228,27 @@ std::vector<Nodes> nodeSlots(const world::World& w, const std::vector<landroads:
         if (slots && w.bases[p.a].port && w.bases[p.b].port) (void)link(p.a, p.b, false);
         reasons[{p.a, p.b}] = {wayTooLong(p), true};
     };
-    // Neighbours near each other first; then, a little further, whatever joins two parts of a land
-    // mass that the short roads left apart. A base whose slots are full takes no more roads.
+    for (const bool nearPass : {true, false})
+        for (const landroads::Pair& p : pairs) {
+            if (!withinReach(p) || p.near() != nearPass) continue;
+            if (!p.road())
+                refuse(p);
+            else if (p.leapsOver != landroads::kNoBase)
+                reasons[{p.a, p.b}] = {leapsOver(w, places, p), true};
+            else
+                road(p);
+        }
     for (const landroads::Pair& p : pairs) {
-        if (p.order > landroads::kMaxRoadCells * landroads::kMaxRoadCells) continue;
-        if (p.road())
-            road(p);
-        else
-            refuse(p);
-    }
-    for (const landroads::Pair& p : pairs) {
-        const bool far = p.order > landroads::kMaxRoadCells * landroads::kMaxRoadCells;
         if (sets.root(p.a) == sets.root(p.b)) {
-            if (far)
+            if (!withinReach(p))
                 reasons[{p.a, p.b}] = {p.road() ? "one mass, past a road's " +
                                                       std::to_string(landroads::kMaxRoadCells) + " cells" +
-                                                      counted(w, p.a, p.b) + " and joined by other roads"
-                                                : wayTooLong(p)};
+                                                      counted(places, p.a, p.b) + " and joined by other roads"
+                                                : wayTooLong(p),
+                                       false};
         } else if (p.road()) {
             road(p);
-        } else if (far) {
+        } else if (!withinReach(p)) {
             refuse(p);
         }
     }
@@ -228,17 +256,20 @@ std::vector<Nodes> nodeSlots(const world::World& w, const std::vector<landroads:
     return nodes;
 }
 
-// Each link the node slots leave without a road, and each pair of one land mass near enough for a
-// road whose way over land is too long, whether linked or not: the two bases, how far apart, why no
-// road joins them (the masses they stand on, or the way against its bound) and what joins them
-// instead. One line a pair, in base order.
+// Each link the node slots leave without a road, and each pair of one land mass within a road's
+// reach that gets no road or that the sea parts, whether linked or not: the two bases, how far
+// apart, why no road joins them (the masses they stand on, the way against its bound, the base
+// between them, the full slots or the road's reach) and what joins them instead. One line a pair, in
+// base order.
 std::vector<std::string> linksWithoutRoad(const world::World& w, const std::vector<landroads::Place>& places,
                                           const geography::LandMask& mask, const std::vector<Nodes>& nodes,
                                           const NoRoadReasons& reasons) {
     const std::vector<landroads::Body> bodies = landroads::bodiesOf(places, mask);
     auto onMass = [&](std::size_t b, bool first) {
         const landroads::Body& body = bodies[b];
-        if (body.number < 0) return w.bases[b].name + " on no mass (none wholly land within 2 cells)";
+        if (body.number < 0)
+            return w.bases[b].name + " on no mass (none wholly land within " +
+                   std::to_string(landroads::kWayReachCells) + " cells)";
         return w.bases[b].name + " on " + (first ? "the mass" : "that") + " of " +
                std::to_string(body.cells) + (body.cells == 1 ? " cell" : " cells") + " at " +
                std::to_string(body.x) + "," + std::to_string(body.y);
@@ -261,13 +292,11 @@ std::vector<std::string> linksWithoutRoad(const world::World& w, const std::vect
             if (node != 0)
                 listed.insert({std::min<std::size_t>(a, node - 1u), std::max<std::size_t>(a, node - 1u)});
     for (const auto& [pair, reason] : reasons)
-        if (reason.wayTooLong) listed.insert(pair);
+        if (reason.listed) listed.insert(pair);
     std::vector<std::string> lines;
     for (const auto& [a, b] : listed) {
         const std::string link = linkOf(a, b);
         if (link.empty()) continue;
-        const int dx = landroads::wrapDx(w.bases[a].x, w.bases[b].x),
-                  dy = std::abs(w.bases[a].y - w.bases[b].y);
         std::string why;
         if (const auto known = reasons.find({a, b}); known != reasons.end())
             why = known->second.why;
@@ -275,8 +304,9 @@ std::vector<std::string> linksWithoutRoad(const world::World& w, const std::vect
             why = onMass(a, true) + ", " + onMass(b, false);
         else
             why = "one mass, past the " + std::to_string(landroads::kMaxJoiningRoadCells) +
-                  " cells a road may join" + counted(w, a, b);
-        lines.push_back(w.bases[a].name + " - " + w.bases[b].name + " (" + cellsText(std::hypot(dx, dy)) +
+                  " cells a road may join" + counted(places, a, b);
+        lines.push_back(w.bases[a].name + " - " + w.bases[b].name + " (" +
+                        cellsText(std::sqrt(double(landroads::squaredCells(places[a], places[b])))) +
                         " cells): " + why + ": " + link);
     }
     return lines;
@@ -512,7 +542,8 @@ bool makeWorld(mkdata::ContentContext& ctx) {
     for (const world::Base& b : w.bases)
         places.push_back({b.x, b.y, b.owner});
     NoRoadReasons reasons;
-    const auto nodes = nodeSlots(w, places, mask, haveMov ? &movHead : nullptr, reasons);
+    const auto nodes =
+        nodeSlots(w, places, landroads::pairsOnOneLand(places, mask), haveMov ? &movHead : nullptr, reasons);
     // Every link left without a road, and why, so that a reader can judge the roads.
     for (const std::string& line : linksWithoutRoad(w, places, mask, nodes, reasons))
         std::printf("world: no road %s\n", line.c_str());

@@ -3,7 +3,8 @@
 
 A fleet's route may end only on a cell whose 2 x 2 block the movement map opens, so a port that
 stands on a closed block could never be reached. Each such port is moved to the cell nearest its
-longitude and latitude that lies in an open block, has land in it and counts as coast in the mask,
+longitude and latitude that lies in an open block, has land in it and counts as coast in the mask
+(with its necks mended, as the content makers read it),
 holds no other base, and lies at most REACH cells from that place. Ports already on open blocks
 keep their cells. The bases are taken in number order, so a run gives the same table every time.
 
@@ -44,6 +45,20 @@ def read_mask(path):
     return rows, float(fields["west"]), float(fields["north"]), float(fields["south"])
 
 
+def mend_necks(mask, path):
+    """Makes the cells of the necks' table wholly land, as the content makers read the mask."""
+    if not os.path.exists(path):
+        return
+    for number, line in enumerate(open(path, encoding="utf-8"), 1):
+        line = line.rstrip("\n")
+        if not line or line.startswith("#"):
+            continue
+        fields = line.split("\t")
+        if len(fields) != 3 or not fields[0].isdigit() or not fields[1].isdigit():
+            sys.exit("%s:%d: expected x, y and the land the cell joins" % (path, number))
+        mask[int(fields[1])][int(fields[0])] = 15
+
+
 def mercator(lat):
     return math.log(math.tan(math.pi / 4 + math.radians(lat) / 2))
 
@@ -57,6 +72,7 @@ def main():
     content = sys.argv[2] if len(sys.argv) == 3 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
     mask, west, north, south = read_mask(os.path.join(content, "geography", "landmask.txt"))
+    mend_necks(mask, os.path.join(content, "geography", "necks.tsv"))
     top, bottom = mercator(north), mercator(south)
 
     def level(x, y):
