@@ -148,14 +148,14 @@ void readManifest() {
 // again, the box's other answers end the game.
 bool compareWithManifest(const std::string& key, const DataManifestEntry& entry, bool askToOpen) {
     const std::string path = gCheck.folder + entry.path;
+    Compared compared;
+    compared.stamp = platform::fileStamp(path);
     if (const auto known = gCheck.compared.find(key); known != gCheck.compared.end()) {
         if (known->second.damaged) return false;
-        if (known->second.settled && platform::fileStamp(path) == known->second.stamp) return true;
+        if (known->second.settled && compared.stamp == known->second.stamp) return true;
     }
     // The game names files in cp932; the manifest lists them as they lie on disk.
     const std::string name = joinDataPath(getSrcPath(), utf8ToCp932(entry.path));
-    Compared compared;
-    compared.stamp = platform::fileStamp(path);
     std::uint64_t size = 0;
     std::uint64_t hash = 0;
     bool read = hashFile(path, compared.stamp, size, hash);

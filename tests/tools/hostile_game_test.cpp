@@ -490,6 +490,23 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
         logRefused(
             "a log in a folder that does not exist", "missing/run.log", [](const fs::path&) {},
             "No such file or directory"),
+        // A log named like the script: the script is read before the log empties the file, so the
+        // run runs it, and the file then holds the log.
+        {"a log named like its script",
+         [](const fs::path&, const fs::path&) {},
+         "wait 500\nquit\n",
+         0,
+         {},
+         {"cannot write the log", "the script ended with a window open"},
+         true,
+         [](const fs::path& dir) {
+             const std::string log = qorv::test::readFileBytes(dir / "run.txt");
+             EXPECT_NE(log.find(" quit\n"), std::string::npos) << log;
+         },
+         "",
+         false,
+         "",
+         {"--log", "LOG:run.txt"}},
         // A pipe with a reader takes the log.
         {"a log read through a pipe",
          [](const fs::path&, const fs::path&) {},

@@ -46,6 +46,18 @@ TEST(MkdataTest, TwoRunsGiveTheSameTree) {
     EXPECT_EQ(a, treeOf(dir / "b"));
     for (const auto& [path, bytes] : a)
         EXPECT_FALSE(path.ends_with(".part")) << path;
+
+    // A build over a tree whose prepared games an earlier build made otherwise (its content was
+    // other then): the games are made anew, the regular game's read again as the later ones are
+    // made from it, and the tree is the same as a first build's.
+    std::string earlier = qorv::test::readFileBytes(dir / "a/game/scen002.ktq");
+    ASSERT_GT(earlier.size(), 1000u);
+    earlier[earlier.size() / 2] = static_cast<char>(earlier[earlier.size() / 2] ^ 0x5A);
+    qorv::test::writeFileBytes(dir / "a/game/scen002.ktq", earlier);
+    const auto again = runTool(
+        "mkdata", {"--only", "preparedgames", fs::path(QORV_SOURCE_DIR) / "content", dir / "a"}, true);
+    ASSERT_EQ(again.exitCode, 0) << again.out;
+    EXPECT_EQ(treeOf(dir / "a"), a);
 }
 
 TEST(MkdataTest, MakesContainersAndTextTablesFromTheirSources) {

@@ -234,8 +234,12 @@ bool Pair::road() const {
     return straightOverLand || wayAllowsRoad(way, squaredCells);
 }
 
+bool Pair::withinReach() const {
+    return order <= kMaxRoadCells * kMaxRoadCells;
+}
+
 bool Pair::shortRoad() const {
-    return order <= kMaxRoadCells * kMaxRoadCells && road();
+    return withinReach() && road();
 }
 
 bool Pair::near() const {

@@ -81,6 +81,8 @@ struct Pair {
     std::size_t leapsOver = kNoBase;
     // Whether a road may join the two.
     bool road() const;
+    // Whether the pair lies within a road's reach (by order), not only the joining roads'.
+    bool withinReach() const;
     // Whether a road may join the two within a road's reach (not only to join parts of a land).
     bool shortRoad() const;
     // Whether the pair's ends are near neighbours.

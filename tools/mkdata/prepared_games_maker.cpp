@@ -1179,6 +1179,23 @@ bool makeLogisticsGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
     });
 }
 
+// Takes the games this maker made in an earlier run out of the tree, before the manifest that the
+// game holds the tree against is written: unlisted, a game written anew here (and the regular game's
+// read again by the games made from it) is not held against the earlier one's line. The tree is
+// then as a first build has it.
+void removeEarlierGames(mkdata::ContentContext& ctx) {
+    std::vector<const char*> outputs;
+    for (const PreparedGame& game : kPreparedGames)
+        outputs.push_back(game.output);
+    for (const PreparedGame* game :
+         {&kBattleGame, &kAutoBattleGame, &kUiBattleGame, &kEndGame, &kLostCapitalGame, &kDesignRequestGame,
+          &kNewTypesGame, &kShipyardGame, &kDiplomacyEventsGame, &kLogisticsGame})
+        outputs.push_back(game->output);
+    std::error_code ec;
+    for (const char* output : outputs)
+        fs::remove(ctx.gameDir() / output, ec);
+}
+
 bool makePreparedGames(mkdata::ContentContext& ctx) {
     std::error_code ec;
     const fs::path scratch =
@@ -1192,10 +1209,10 @@ bool makePreparedGames(mkdata::ContentContext& ctx) {
     ::setenv("QORV_SRCPATH", srcpath.c_str(), 1);
     ::setenv("QORV_DSTPATH", (scratch / "dst").c_str(), 1);
 
-    // The game holds every file of the tree against its manifest: it is written for the tree as the
-    // other makers left it, and the whole tree is held against it before any prepared game is
-    // made. The games made here, over files listed from an earlier run, are not compared again in
-    // this run.
+    // The game holds every file of the tree against its manifest, again whenever one changes: it is
+    // written for the tree as the other makers left it, without the games made here, and the whole
+    // tree is held against it before any prepared game is made.
+    removeEarlierGames(ctx);
     bool ok = ctx.writeDataManifest();
     if (ok) {
         HeadlessGame session(scratch);

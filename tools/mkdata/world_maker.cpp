@@ -195,9 +195,6 @@ std::vector<Nodes> nodeSlots(const world::World& w, const std::vector<landroads:
             if (nodes[from].slot[s] == 0) return s;
         return std::size_t{6};
     };
-    const auto withinReach = [](const landroads::Pair& p) {
-        return p.order <= landroads::kMaxRoadCells * landroads::kMaxRoadCells;
-    };
     // Bases joined by roads so far, as sets.
     DisjointSets sets(n);
     auto link = [&](std::size_t a, std::size_t b, bool road) {
@@ -219,7 +216,7 @@ std::vector<Nodes> nodeSlots(const world::World& w, const std::vector<landroads:
         const std::size_t full = slotFor(p.a, p.b) == 6 ? p.a : p.b;
         reasons[{p.a, p.b}] = {"one mass and a way over land, but " + w.bases[full].name +
                                    "'s six slots are taken",
-                               withinReach(p)};
+                               p.withinReach()};
     };
     // A pair the sea parts, where the road would have had its slots: two ports get a link without a
     // road (or keep their sea lane), a pair with a base inland nothing.
@@ -230,7 +227,7 @@ std::vector<Nodes> nodeSlots(const world::World& w, const std::vector<landroads:
     };
     for (const bool nearPass : {true, false})
         for (const landroads::Pair& p : pairs) {
-            if (!withinReach(p) || p.near() != nearPass) continue;
+            if (!p.withinReach() || p.near() != nearPass) continue;
             if (!p.road())
                 refuse(p);
             else if (p.leapsOver != landroads::kNoBase)
@@ -240,7 +237,7 @@ std::vector<Nodes> nodeSlots(const world::World& w, const std::vector<landroads:
         }
     for (const landroads::Pair& p : pairs) {
         if (sets.root(p.a) == sets.root(p.b)) {
-            if (!withinReach(p))
+            if (!p.withinReach())
                 reasons[{p.a, p.b}] = {p.road() ? "one mass, past a road's " +
                                                       std::to_string(landroads::kMaxRoadCells) + " cells" +
                                                       counted(places, p.a, p.b) + " and joined by other roads"
@@ -248,7 +245,7 @@ std::vector<Nodes> nodeSlots(const world::World& w, const std::vector<landroads:
                                        false};
         } else if (p.road()) {
             road(p);
-        } else if (!withinReach(p)) {
+        } else if (!p.withinReach()) {
             refuse(p);
         }
     }
