@@ -121,7 +121,7 @@ bool writeRunLog(const Options& options, const platform::ScriptRunner& runner) {
     if (options.log.empty()) return true;
     std::string why;
     const bool opened = runLog().isOpen() || runLog().open(options.log, why);
-    if (opened && runLog().writeAndClose(runner.logText(platform::headless::backend()), why)) return true;
+    if (opened && runner.writeLog(runLog(), platform::headless::backend(), why)) return true;
     sayLogNotWritten(options, why);
     return false;
 }

@@ -18,11 +18,11 @@
 # strategy/story_calls.h). A flag or trigger call given a bare number does not compile; outside the
 # family's home the check also fails on a number made one of its values (a cast: the home's helpers
 # convert, and a progress flag's number becomes a flag in one more place, the event-script reader's
-# operandFlag in flow/event_table.cpp, whose scripts name flags by number), on a second name for one
-# of its values
-# (a scalar constant of its type), and on an integer constant named for the family (a WORD named
-# kFlag... or ...Flag(s), any integer named ...Trigger...), which is how its codes were declared
-# before they had a type. A progress flag's number is also looked for under another name: an
+# operandFlag in flow/event_table.cpp, whose scripts name flags by number: the body of its one
+# definition there, read to its closing brace with strings, characters and comments aside), on a
+# second name for one of its values (a scalar constant of its type), and on an integer constant
+# named for the family (a WORD named kFlag... or ...Flag(s), any integer named ...Trigger...), which
+# is how its codes were declared before they had a type. A progress flag's number is also looked for under another name: an
 # integer constant of any type whose value is a flag's number and whose name holds every word of
 # that flag's name (`constexpr int kCapitalTargetedFlag = 260;` beside ProgressFlag::CapitalTargeted).
 #
@@ -51,6 +51,7 @@ families='ProgressFlag data/progress_flags.h (WORD|std::uint16_t) ^kFlag[A-Z0-9_
 EventTrigger strategy/story_calls.h (BYTE|WORD|DWORD|int|unsigned|std::u?int[0-9]+_t|std::size_t) Trigger -'
 find "$root" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z | xargs -0 -r awk -v root="$root" -v families="$families" '
 BEGIN {
+    sq = sprintf("%c", 39)
     n = split(families, rows, "\n")
     for (i = 1; i <= n; i++) {
         split(rows[i], f, " ")
@@ -66,31 +67,75 @@ BEGIN {
         }
     }
 }
-FNR == 1 { comment = 0; within = ""; depth = 0 }
-{
-    line = $0
-    # Comments and literals aside.
-    if (comment) {
-        if (!sub(/.*\*\//, "", line)) next
-        comment = 0
+# code(text): the line as the compiler reads its tokens: comments gone (a block comment may run on
+# from the lines before), and every string and character literal emptied to its quotes, so that a
+# brace or a "//" inside one is no brace and no comment. A quote that follows a number is a digit
+# separator, not a literal; a raw string is emptied up to its delimiter on the same line.
+function code(text,    out, len, i, c, j, delim, end, token) {
+    out = ""
+    len = length(text)
+    for (i = 1; i <= len; i++) {
+        c = substr(text, i, 1)
+        if (comment) {
+            if (c == "*" && substr(text, i + 1, 1) == "/") {
+                comment = 0
+                i++
+            }
+            continue
+        }
+        if (c == "/" && substr(text, i + 1, 1) == "/") break
+        if (c == "/" && substr(text, i + 1, 1) == "*") {
+            comment = 1
+            i++
+            continue
+        }
+        if (c == "\"" && substr(out, length(out), 1) == "R") {
+            delim = substr(text, i + 1)
+            sub(/\(.*/, "", delim)
+            end = index(substr(text, i + 1), ")" delim "\"")
+            out = out "\"\""
+            if (end == 0) break
+            i += end + length(delim) + 1
+            continue
+        }
+        if (c == "\"" || c == sq) {
+            if (c == sq) {
+                token = out
+                sub(/.*[^A-Za-z0-9_]/, "", token)
+                if (token ~ /^[0-9]/) {
+                    out = out c
+                    continue
+                }
+            }
+            for (j = i + 1; j <= len && substr(text, j, 1) != c; j++)
+                if (substr(text, j, 1) == "\\") j++
+            out = out c c
+            i = j
+            continue
+        }
+        out = out c
     }
-    gsub(/\/\*([^*]|\*+[^*\/])*\*+\//, "", line)
-    if (sub(/\/\*.*/, "", line)) comment = 1
-    sub(/\/\/.*/, "", line)
-    gsub(/"([^"\\]|\\.)*"/, "\"\"", line)
+    return out
+}
+FNR == 1 { comment = 0; within = ""; depth = 0; split("", bodies) }
+{
+    line = code($0)
     # The function being read: from a head that starts a line to the brace that closes its body
-    # (a head ended by a semicolon declares one, and reads none).
+    # (a head ended by a semicolon declares one, and reads none). Each body of a name is counted, so
+    # that a second function of the same name as the reader is not the reader.
     if (match(line, /^([A-Za-z_][^=;(]*[^A-Za-z0-9_:])?[A-Za-z_][A-Za-z0-9_:]*[[:space:]]*\(/)) {
         within = substr(line, 1, RLENGTH)
         sub(/[[:space:]]*\($/, "", within)
         sub(/.*[^A-Za-z0-9_]/, "", within)
         withinDepth = depth
         opened = 0
+        ordinal = 0
     }
     braces = line
     gsub(/[^{}]/, "", braces)
     for (b = 1; b <= length(braces); b++) {
         if (substr(braces, b, 1) == "{") {
+            if (within != "" && !opened) ordinal = ++bodies[within]
             depth++
             opened = 1
         } else {
@@ -101,7 +146,8 @@ FNR == 1 { comment = 0; within = ""; depth = 0 }
         if (FILENAME == home[i]) continue
         t = type[i]
         where = FILENAME ":" FNR ": "
-        if ((FILENAME != maker[i] || within != makerFunction[i]) && (line ~ ("_cast<[[:space:]]*" t "[[:space:]]*>") || line ~ ("\\([[:space:]]*" t "[[:space:]]*\\)[[:space:]]*[A-Za-z0-9_(]") ||
+        reader = FILENAME == maker[i] && within == makerFunction[i] && ordinal == 1
+        if (!reader && (line ~ ("_cast<[[:space:]]*" t "[[:space:]]*>") || line ~ ("\\([[:space:]]*" t "[[:space:]]*\\)[[:space:]]*[A-Za-z0-9_(]") ||
             line ~ ("(^|[^A-Za-z0-9_:>])" t "[[:space:]]*[({]")))
             found = found where "a number made a" (t ~ /^[AEIOU]/ ? "n " : " ") t " outside " home[i] "\n"
         if (match(line, "(constexpr|const)[[:space:]]+(" t "|auto)[[:space:]]+k[A-Za-z0-9_]*[[:space:]]*(=|\\{)")) {

@@ -125,13 +125,14 @@ void drawTextPane() {
     drawText(8, 88, gShown.text[kCursorStatusLine], gShown.color);
 }
 
-// The pending lines become the shown ones, each whole: the status line keeps the room it has while
-// pending, so that the power line's industry figure at its end stays on it. Each is cut on a
-// character boundary so that its terminator always fits.
+// The pending lines become the shown ones, each whole: the status line keeps all the room it has
+// while pending, so that its longest message ("目標が複数あるため確定できません", 32 bytes) and the
+// power line's industry figure at its end stay on it. Each is cut on a character boundary, and
+// every shown line has room for its terminator besides.
 void takeCursorLines() {
     for (int line = 0; line < kCursorLineCount; ++line) {
         const std::string_view pending = getCursorLine(line);
-        const std::size_t room = line == kCursorStatusLine ? kCursorStatusBytes - 1 : kCursorLineBytes;
+        const std::size_t room = line == kCursorStatusLine ? kCursorStatusBytes : kCursorLineBytes;
         const std::size_t n = cp932CutLength(pending, room);
         std::memcpy(gShown.text[line], pending.data(), n);
         gShown.text[line][n] = '\0';

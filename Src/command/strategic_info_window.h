@@ -3,8 +3,8 @@
 // pick's route length and its distance to the pointer, and three lines of running text.
 //
 // The text it shows is its own copy of the cursor lines (map_commands.h), taken when it is told
-// they changed: six lines of 48 bytes and a status line of 24; the pending lines are emptied by the
-// copy. The copy lives on while the window is closed.
+// they changed: six lines of 48 bytes and a status line of 32, each whole; the pending lines are emptied
+// by the copy. The copy lives on while the window is closed.
 #pragma once
 
 #include "platform/win/messages.h"

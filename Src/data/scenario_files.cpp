@@ -166,6 +166,15 @@ std::string installedScenarioFileName(ScenarioFile file) {
     return scenarioFileName(viewSDrecord(), file);
 }
 
+std::vector<std::string> scenarioFilesRead(std::span<const BYTE> record) {
+    std::vector<std::string> names;
+    if (record.size() != kScenarioRecordSize) return names;
+    for (const ScenarioFileSlot& slot : kSlots)
+        names.push_back(scenarioFileName(record, slot.file));
+    names.push_back(movTableFileName(scenarioFileName(record, ScenarioFile::MoveMap).c_str()));
+    return names;
+}
+
 std::string firstUnsafeScenarioField(std::span<const BYTE> record) {
     if (record.size() != kScenarioRecordSize) return "the scenario record is cut short";
     if (scenarioRecordCountFault(record) != nullptr) return "the scenario record's counts are out of bounds";

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/win/types.h"
 
@@ -42,6 +43,9 @@ const ScenarioFileSlot& scenarioFileSlot(ScenarioFile file);
 std::string scenarioFileName(std::span<const BYTE> record, ScenarioFile file);
 // The same of the record in play.
 std::string installedScenarioFileName(ScenarioFile file);
+// The files a game of the record reads from the data folder, as the file layer is given them
+// (cp932): the file of each slot, and the sea lanes of its movement map. The record must be whole.
+std::vector<std::string> scenarioFilesRead(std::span<const BYTE> record);
 
 // The first thing that keeps a record from a player's save out of the game, said for the log (cp932:
 // "the unit types: \"../x\" is no plain file name"); empty when it may be installed. It is read

@@ -71,11 +71,18 @@ bool armamentInRange(WORD armament, std::string_view accessor) {
 // Reads up to the table's size from the start of a file, keeping only whole records: a file of
 // another shape is damaged and leaves the table as it was. (A table whose file must fill it would
 // otherwise lose the records past a cut at a record boundary without a word.) The file is named by
-// its path in the data folder.
+// its path in the data folder; one that cannot be opened (while failures are quiet) as such, not
+// as one of the wrong length.
 DWORD loadTableFile(const char* name, ModuleTable& table, const TableFileShape& shape) {
     if (name == nullptr || !table.allocated()) return 0;
     std::vector<BYTE> scratch(shape.maxBytes);
-    const DWORD got = loadFileUpTo(name, scratch.data(), shape.maxBytes);
+    HANDLE file = nullptr;
+    if (openDataFile(&file, name, 0) != 1) {
+        reportUnopenedDataFile(name);
+        return 0;
+    }
+    const DWORD got = readDataFile(file, scratch.data(), shape.maxBytes);
+    (void)closeDataFile(file); // opened for reading: its close cannot fail
     if (!shape.fits(got)) {
         reportDataFileError(name, sj("データファイルの長さが不正です"));
         return 0;

@@ -214,6 +214,25 @@ std::string unsafeSavedRecord(HANDLE file) {
     return firstUnsafeScenarioField(record);
 }
 
+// The names of the files a pass reads with the game file found at `found`: the file itself and the
+// data files its scenario record names. The record follows the header of a file that has one, and
+// opens one that has none (a scenario). Only the file's start is read, beside the file layer, so
+// that the pass's own reads meet the disk as they would without it; a file that cannot be read
+// names only itself.
+std::vector<std::string> filesReadWith(const std::string& found) {
+    std::vector<std::string> names{found};
+    std::vector<std::uint8_t> start;
+    if (!platform::readFileStart(platform::resolvePath(found.c_str()), kUserHeaderSize + kScenarioRecordSize,
+                                 start))
+        return names;
+    const std::size_t at =
+        saveVersionOfMagic(start.data(), static_cast<DWORD>(start.size())) != 0 ? kUserHeaderSize : 0;
+    if (start.size() < at + kScenarioRecordSize) return names;
+    for (std::string& name : scenarioFilesRead(std::span<const BYTE>(start).subspan(at, kScenarioRecordSize)))
+        names.push_back(std::move(name));
+    return names;
+}
+
 // The files named in the scenario record come from the scenario's folder, not the save.
 int rebuildFromScenario() {
     const int files = loadScenarioFiles();
@@ -421,16 +440,24 @@ int saveAllData(const char* fileName) {
     return 1;
 }
 
+int checkDataTreeForGame(const char* gameFile) {
+    const std::string found = findGameFile(gameFile);
+    return checkWholeDataTree(found.empty() ? std::vector<std::string>{} : filesReadWith(found));
+}
+
 LoadResult loadGameFile(const char* fileName, SaveOrigin origin) {
     gScenarioFilesComplete = false;
     if (!fileName || !*fileName) return LoadResult::Refused;
-    // After a data file was reported damaged no game is loaded in this run: it would play on tables
-    // other than its own. The running game stays. The files of the tree not read yet are held
-    // against its manifest first.
-    if (dataFileErrorCount() != 0 || checkWholeDataTree() != 1) {
-        OutputDebugStringA("load refused: a data file was reported damaged");
+    // Putting the running game back reads its files again: a file that failed is named once.
+    const OneReportPerFile once;
+    // A game loaded while a file of the tree is missing or damaged would play on tables other than
+    // its own, or stop on the file later: the file is named, and the running game stays. A file
+    // put right since is taken again.
+    if (checkDataTreeForGame(fileName) != 1) {
+        OutputDebugStringA("load refused: a file of the data tree is missing or damaged");
         return LoadResult::Refused;
     }
+    const int errors = dataFileErrorCount();
     QuietDiskErrors quiet;
     const std::string found = findGameFile(fileName);
     if (found.empty()) return LoadResult::Refused;
@@ -469,7 +496,7 @@ LoadResult loadGameFile(const char* fileName, SaveOrigin origin) {
     LoadOutcome outcome = readCheckedGame(file);
     // A data file reported on the way (the prepared game itself, or a file its scenario names that
     // its reader still took) fails the load like a file that could not be read.
-    if (outcome == LoadOutcome::Loaded && dataFileErrorCount() != 0) outcome = LoadOutcome::FilesFailed;
+    if (outcome == LoadOutcome::Loaded && dataFileErrorCount() != errors) outcome = LoadOutcome::FilesFailed;
     if (outcome == LoadOutcome::Loaded) {
         if (running) removeScratchFile(undo.c_str());
         gScenarioFilesComplete = true;

@@ -44,6 +44,12 @@ enum class SaveOrigin : std::uint8_t { DataTree, Player };
 [[nodiscard]] LoadResult loadGameFile(const char* fileName, SaveOrigin origin);
 // loadGameFile of a file of the data tree: 1 when Loaded.
 [[nodiscard]] int loadAllData(const char* fileName);
+// Holds the data tree against its manifest (checkWholeDataTree) before a load or a new game reads
+// the game in gameFile, named as the pass names it (a save, a prepared game or a scenario, found
+// by findGameFile): the pass reads that file and the data files its scenario record names, so one
+// of those that cannot be opened goes to the disk error box; any other file of the tree that is
+// missing or damaged is named, and refuses the pass. 1 when the tree serves the pass.
+[[nodiscard]] int checkDataTreeForGame(const char* gameFile);
 
 // The room a save of the running game needs, as the modules count their blocks.
 std::uint64_t sizeAllData();

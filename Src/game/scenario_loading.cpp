@@ -123,24 +123,31 @@ void clearNewGameProductionLines(BYTE phase) {
 
 namespace {
 
-// The notice of a new game that could not start because the running game could not be kept aside:
-// the cause is the player's save folder, not the scenario.
-void showRunningGameNotKept(bool folderFull) {
+// The notice of a new game that did not start, the running game as it was: the save folder was
+// full, or (folderFull false) it could not be written or a data file named before stopped the game.
+void showNewGameNotStarted(bool folderFull) {
     showSaveNotice(sj("ゲームを始められませんでした。"),
                    folderFull ? sj("ディスクの空き容量が足りません") : sj("ゲームは元のまま続きます。"));
 }
 
+// The prepared game of a scenario: its file with the extension "ktq"; empty for a name too short.
+std::string preparedGameName(const char* scenarioFile) {
+    std::string name = scenarioFile;
+    if (name.size() < 3) return {};
+    name.replace(name.size() - 3, 3, "ktq");
+    return name;
+}
+
 int initFromPreparedGame(const char* scenarioFile, BYTE phase) {
     const int errors = dataFileErrorCount();
-    std::string name = scenarioFile;
-    if (name.size() < 3) {
+    const std::string name = preparedGameName(scenarioFile);
+    if (name.empty()) {
         reportFailedScenario(scenarioFile, errors);
         return 0;
     }
-    name.replace(name.size() - 3, 3, "ktq");
     const LoadResult loaded = loadGameFile(name.c_str(), SaveOrigin::DataTree);
     if (loaded == LoadResult::FolderFull || loaded == LoadResult::FolderFailed) {
-        showRunningGameNotKept(loaded == LoadResult::FolderFull);
+        showNewGameNotStarted(loaded == LoadResult::FolderFull);
         return 0;
     }
     if (loaded != LoadResult::Loaded) {
@@ -323,23 +330,31 @@ namespace {
 int initGameInPhase(const char* scenarioFile, BYTE phase) {
     if (scenarioFile == nullptr || scenarioFile[0] == '\0') return 0;
     const bool running = getSDnumCountry() != 0;
-    // A data file reported damaged (at start-up, in a window, or by a pass before) would leave the
-    // new game playing on tables other than its own: no new game starts in this run. The files of
-    // the tree not read yet are held against its manifest first. The file's own box has named it;
-    // the scenario is not blamed besides.
-    if (dataFileErrorCount() != 0 || checkWholeDataTree() != 1) return 0;
+    // Putting the running game back reads its files again: a file that failed is named once.
+    const OneReportPerFile once;
+    // A file of the tree missing or damaged would leave the new game playing on tables other than
+    // its own, or stop it on the file later: the file is named, the scenario is not blamed besides,
+    // and the player is told that the game goes on as it was. A file put right since is taken again.
+    const bool tables = checkOverrideKey();
+    if (checkDataTreeForGame(tables ? scenarioFile : preparedGameName(scenarioFile).c_str()) != 1) {
+        showNewGameNotStarted(false);
+        return 0;
+    }
     const KeptGame kept = keepRunningGame();
     if (kept != KeptGame::Kept) {
-        showRunningGameNotKept(kept == KeptGame::FolderFull);
+        showNewGameNotStarted(kept == KeptGame::FolderFull);
         return 0;
     }
     const int errors = dataFileErrorCount();
-    const int ok = (checkOverrideKey() ? initFromScenarioTables(scenarioFile)
-                                       : initFromPreparedGame(scenarioFile, phase)) &&
-                   dataFileErrorCount() == errors;
+    const int ok =
+        (tables ? initFromScenarioTables(scenarioFile) : initFromPreparedGame(scenarioFile, phase)) &&
+        dataFileErrorCount() == errors;
     if (!ok) {
         // Said plainly, since the tables now hold parts of both games.
-        if (running && restoreRunningGame() != 1) showErrorMessage(sj("元のゲームに戻せませんでした"));
+        if (running && restoreRunningGame() != 1)
+            showErrorMessage(sj("元のゲームに戻せませんでした"));
+        else if (dataFileErrorCount() != errors)
+            showNewGameNotStarted(false);
         return 0;
     }
     dropRunningGame();

@@ -1,5 +1,7 @@
 #include "shell/data_errors.h"
 
+#include <set>
+
 #include "shell/data_files.h"
 #include "shell/error_report.h"
 #include "shell/state_resets.h"
@@ -7,7 +9,14 @@
 namespace {
 
 int gErrors = 0;
-const StateReset kStateReset(ResetStage::Values, [] { gErrors = 0; });
+// How many OneReportPerFile live, and the files named while any does.
+int gOnceDepth = 0;
+std::set<std::string, std::less<>> gNamedOnce;
+const StateReset kStateReset(ResetStage::Values, [] {
+    gErrors = 0;
+    gOnceDepth = 0;
+    gNamedOnce.clear();
+});
 
 // True when path lies under folder, compared without regard to ASCII case or the separator's kind,
 // as the file layer finds names.
@@ -44,8 +53,17 @@ std::string shownDataFileName(std::string_view name) {
 void reportDataFileError(std::string_view name, std::string_view reason) {
     ++gErrors;
     std::string text = shownDataFileName(name);
+    if (gOnceDepth > 0 && !gNamedOnce.insert(text).second) return;
     text.append(": ").append(reason).append("\n");
     showErrorMessage(text.c_str());
+}
+
+OneReportPerFile::OneReportPerFile() {
+    ++gOnceDepth;
+}
+
+OneReportPerFile::~OneReportPerFile() {
+    if (--gOnceDepth == 0) gNamedOnce.clear();
 }
 
 int dataFileErrorCount() {

@@ -10,8 +10,19 @@
 // folder's game/), relative to the data folder when it lies inside it, else as named.
 std::string shownDataFileName(std::string_view name);
 
-// Shows "ERROR:<shown name>: <reason>\n" (reason in cp932) and counts it.
+// Shows "ERROR:<shown name>: <reason>\n" (reason in cp932) and counts it. While a
+// OneReportPerFile lives, a file already named in it is counted but not shown again.
 void reportDataFileError(std::string_view name, std::string_view reason);
+
+// A pass that may read one file twice (a load reads the scenario's files, then reads the running
+// game's again to put it back) names each damaged or missing file once.
+class OneReportPerFile {
+  public:
+    OneReportPerFile();
+    ~OneReportPerFile();
+    OneReportPerFile(const OneReportPerFile&) = delete;
+    OneReportPerFile& operator=(const OneReportPerFile&) = delete;
+};
 
 // The data file errors reported since start-up.
 int dataFileErrorCount();

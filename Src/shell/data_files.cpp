@@ -119,12 +119,12 @@ bool endsWithSeparator(std::string_view text) {
     return separator;
 }
 
-std::string lookUpDataFile(const char* name) {
+} // namespace
+
+std::string dataFilePath(const char* name) {
     if (existFile(name)) return name;
     return joinDataPath(joinDataPath(gSrcPath, "game"), name);
 }
-
-} // namespace
 
 int readInstallPaths() {
     gDstPath = queryInstallPath("dstpath");
@@ -194,14 +194,14 @@ int openDataFile(HANDLE* out, const char* name, int mode) {
                 CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, kDataFileFlags, nullptr);
             if (file != INVALID_HANDLE_VALUE) pendingSaves()[file] = PendingSave{temp, shown};
         } else {
-            path = lookUpDataFile(shown);
+            path = dataFilePath(shown);
             file =
                 CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, kDataFileFlags, nullptr);
         }
         if (file != INVALID_HANDLE_VALUE) {
             // A file that differs from its manifest line is named here; the reader still gets it,
             // and the passes that start a game refuse once any was named.
-            if (mode != 1) (void)checkDataFileOnFirstRead(path.c_str());
+            if (mode != 1) (void)checkDataFileOnRead(path.c_str());
             if (out) *out = file;
             return 1;
         }
@@ -320,7 +320,7 @@ void removeScratchFile(const char* name) {
 }
 
 bool dataFileDamaged(const char* name) {
-    return !checkDataFileOnFirstRead(lookUpDataFile(name ? name : "").c_str());
+    return !checkDataFileOnRead(dataFilePath(name ? name : "").c_str());
 }
 
 void reportUnopenedDataFile(const char* name) {

@@ -25,6 +25,9 @@ std::string joinDataPath(std::string_view folder, std::string_view name);
 
 // 1 when the name (wildcards allowed) names something on disk.
 int existFile(const char* name);
+// Where the file layer looks for a file it is asked to read: as named when that is on disk, else in
+// the data folder's game/ (whether it is there or not).
+std::string dataFilePath(const char* name);
 // Where the file layer finds a game file: as named, else in the data folder (where the scenarios
 // and their prepared games lie); empty when it is in neither. Looked for without the disk error
 // box, whose other answers end the game.
@@ -67,8 +70,9 @@ void discardDataFile(HANDLE file);
 void removeScratchFile(const char* name);
 
 // Whether the data file, found as openDataFile finds it, differs from its manifest line: compared
-// now when it was not yet this run, and named in a box then. A reader that opened the file checks
-// this before it reads, so that a damaged file is named once, by the manifest, not again by it.
+// now when it was not compared yet or has changed since, and named in a box when found so. A reader
+// that opened the file checks this before it reads, so that a damaged file is named once, by the
+// manifest, not again by it.
 [[nodiscard]] bool dataFileDamaged(const char* name);
 // Names a data file that could not be opened (while quiet): missing, or something in its place
 // that cannot be read (a folder, a named pipe, a file the player may not read).

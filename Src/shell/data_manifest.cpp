@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "platform/sys/cp932.h"
@@ -19,44 +20,81 @@ namespace {
 
 enum class ManifestState { NotRead, Absent, Damaged, Read };
 
+// What is wrong with a file held against its line.
+enum class Problem : std::uint8_t { None, Missing, Unreadable, Length, Content };
+
+const char* problemWords(Problem problem) {
+    switch (problem) {
+    case Problem::None:
+        break;
+    case Problem::Missing:
+        return "ファイルがありません";
+    case Problem::Unreadable:
+        return "読み込めません";
+    case Problem::Length:
+        return "データファイルの長さが不正です";
+    case Problem::Content:
+        return "データファイルが壊れています";
+    }
+    return "";
+}
+
 // A file compared with its line: its stamp when it was, whether that stamp can tell a later change
 // (the file had not changed in the seconds before: the file system's clock is coarser than two
-// writes can be apart), and whether it differed. A damaged file stays damaged for the run, named
-// once; a whole one is compared again when its stamp no longer says it is the file compared.
+// writes can be apart), and what was wrong with it. A file is compared again once its stamp no
+// longer says it is the file compared, whole or not: a damaged file put right, or a whole one
+// changed, is seen for what it is now.
 struct Compared {
     platform::FileStamp stamp;
     bool settled = false;
-    bool damaged = false;
+    Problem problem = Problem::None;
 };
 
 struct ManifestCheck {
     ManifestState state = ManifestState::NotRead;
+    // The manifest's own stamp when it was read, and what was wrong with it: a manifest put back
+    // is read again.
+    platform::FileStamp manifestStamp;
+    Problem manifestProblem = Problem::None;
     DataManifest manifest;
     // The on-disk data folder, ending in '/'.
     std::string folder;
     // Names already opened, so that a file read often is looked up once, each with its key in the
     // manifest (empty for a file the manifest does not vouch for).
     std::map<std::string, std::string, std::less<>> opened;
-    // Keys already compared: the file as it was then, and whether it differed.
+    // Keys already compared: the file as it was then, and what was wrong with it.
     std::map<std::string, Compared, std::less<>> compared;
 };
 
 ManifestCheck gCheck;
 // How many DeferredManifestCheck are alive.
 int gDeferred = 0;
+// The clock and the stamps the check goes by; null: the system's.
+std::int64_t (*gClock)() = nullptr;
+platform::FileStamp (*gStamper)(const std::string& path) = nullptr;
 const StateReset kStateReset(ResetStage::Values, [] {
     gCheck = ManifestCheck{};
     gDeferred = 0;
+    gClock = nullptr;
+    gStamper = nullptr;
 });
+
+platform::FileStamp stampOf(const std::string& path) {
+    return (gStamper != nullptr ? gStamper : platform::fileStamp)(path);
+}
+
+std::int64_t nowNs() {
+    if (gClock != nullptr) return gClock();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 // Whether a file stamped so had settled: no change in the last seconds before now (the file
 // system's clock is coarser than two writes can be apart).
 bool settledStamp(const platform::FileStamp& stamp) {
-    const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                 std::chrono::system_clock::now().time_since_epoch())
-                                 .count();
     constexpr std::int64_t kSettleNs = 2'000'000'000;
-    return stamp.exists && now - std::max(stamp.modifiedNs, stamp.changedNs) > kSettleNs;
+    return stamp.exists && nowNs() - std::max(stamp.modifiedNs, stamp.changedNs) > kSettleNs;
 }
 
 // The hashes of files read whole, by path, with the stamp they were read at: a file is hashed again
@@ -115,47 +153,89 @@ std::uint64_t mix(std::uint64_t h) {
     return h;
 }
 
+// The manifest's name as the game names it (under srcpath, cp932).
+std::string manifestName() {
+    return joinDataPath(getSrcPath(), kDataManifestName);
+}
+
+void nameManifest(Problem problem) {
+    reportDataFileError(manifestName(), sj(problemWords(problem)));
+}
+
+// Reads the manifest; one that is missing or damaged is named.
 void readManifest() {
     gCheck.state = ManifestState::Absent;
     const std::string folder = getSrcPath();
     if (folder.empty()) return;
     gCheck.folder = platform::resolvePath(folder.c_str());
     if (gCheck.folder.empty() || gCheck.folder.back() != '/') gCheck.folder += '/';
-    const std::string path = platform::resolvePath(joinDataPath(folder, kDataManifestName).c_str());
+    const std::string path = platform::resolvePath(manifestName().c_str());
+    gCheck.manifestStamp = stampOf(path);
+    gCheck.manifest.clear();
+    gCheck.compared.clear();
     std::vector<std::uint8_t> bytes;
+    Problem problem = Problem::None;
     if (!platform::readWholeFile(path, bytes)) {
         // The content build writes one into every tree and the install copies it: a tree without
         // one has lost it, and no file of it can be vouched for.
-        gCheck.state = ManifestState::Damaged;
-        const bool there = existFile(joinDataPath(folder, kDataManifestName).c_str()) != 0;
-        reportDataFileError(joinDataPath(folder, kDataManifestName),
-                            there ? sj("読み込めません") : sj("ファイルがありません"));
-        return;
+        problem = gCheck.manifestStamp.exists ? Problem::Unreadable : Problem::Missing;
+    } else if (!parseDataManifest(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                  gCheck.manifest)) {
+        problem = Problem::Content;
     }
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!parseDataManifest(text, gCheck.manifest)) {
+    if (problem != Problem::None) {
         gCheck.state = ManifestState::Damaged;
-        reportDataFileError(joinDataPath(folder, kDataManifestName), sj("データファイルが壊れています"));
+        gCheck.manifestProblem = problem;
+        nameManifest(problem);
         return;
     }
     gCheck.state = ManifestState::Read;
 }
 
-// Compares a listed file with its line: once a run, and again whenever the file was replaced or
-// written since; false when it is (or was found) damaged, which is then reported once by its path
-// in the data folder. With askToOpen, a file that cannot be opened (gone, or a folder or a named
-// pipe in its place) goes to the disk error box naming it, as the file layer sends one: retry looks
-// again, the box's other answers end the game.
-bool compareWithManifest(const std::string& key, const DataManifestEntry& entry, bool askToOpen) {
-    const std::string path = gCheck.folder + entry.path;
-    Compared compared;
-    compared.stamp = platform::fileStamp(path);
-    if (const auto known = gCheck.compared.find(key); known != gCheck.compared.end()) {
-        if (known->second.damaged) return false;
-        if (known->second.settled && compared.stamp == known->second.stamp) return true;
+// The manifest as a pass that starts a game needs it: read the first time, and read again when it
+// was missing or damaged and is no longer the file found so (the player put it back). One that
+// is still missing or damaged is named, once.
+void lookAtManifest() {
+    if (gCheck.state == ManifestState::NotRead) {
+        readManifest();
+        return;
     }
+    if (gCheck.state != ManifestState::Damaged) return;
+    const platform::FileStamp stamp = stampOf(platform::resolvePath(manifestName().c_str()));
+    if (stamp == gCheck.manifestStamp && settledStamp(stamp))
+        nameManifest(gCheck.manifestProblem);
+    else
+        readManifest();
+}
+
+// The manifest's key of a file as the file layer names it when opening it for reading; empty for
+// a file outside the data folder.
+std::string keyOfOpenedName(const std::string& name) {
+    const std::string path = platform::resolvePath(name.c_str());
+    if (path.size() > gCheck.folder.size() && path.compare(0, gCheck.folder.size(), gCheck.folder) == 0)
+        return dataManifestKey(std::string_view(path).substr(gCheck.folder.size()));
+    return {};
+}
+
+// Compares a listed file with its line when it was not compared yet, or its stamp no longer says it
+// is the file compared; false when something is wrong with it. What is wrong is named by the file's
+// path in the data folder when it is found (a file found so again, unchanged, is not named twice),
+// and with nameAgain whenever it is asked. With askToOpen, a file that cannot be opened (gone, or a
+// folder or a named pipe in its place) goes to the disk error box naming it, as the file layer sends
+// one: retry looks again, the box's other answers end the game.
+bool compareWithManifest(const std::string& key, const DataManifestEntry& entry, bool askToOpen,
+                         bool nameAgain) {
+    const std::string path = gCheck.folder + entry.path;
     // The game names files in cp932; the manifest lists them as they lie on disk.
     const std::string name = joinDataPath(getSrcPath(), utf8ToCp932(entry.path));
+    Compared compared;
+    compared.stamp = stampOf(path);
+    const auto known = gCheck.compared.find(key);
+    if (known != gCheck.compared.end() && known->second.settled && compared.stamp == known->second.stamp) {
+        const Problem problem = known->second.problem;
+        if (problem != Problem::None && nameAgain) reportDataFileError(name, sj(problemWords(problem)));
+        return problem == Problem::None;
+    }
     std::uint64_t size = 0;
     std::uint64_t hash = 0;
     bool read = hashFile(path, compared.stamp, size, hash);
@@ -165,22 +245,23 @@ bool compareWithManifest(const std::string& key, const DataManifestEntry& entry,
         HANDLE file = nullptr;
         if (openDataFile(&file, name.c_str(), 0) == 1) {
             (void)closeDataFile(file); // opened for reading: its close cannot fail
-            compared.stamp = platform::fileStamp(path);
+            compared.stamp = stampOf(path);
             read = hashFile(path, compared.stamp, size, hash);
         }
     }
     compared.settled = settledStamp(compared.stamp);
-    const char* problem = nullptr;
     if (!read)
-        problem = "読み込めません";
+        compared.problem = compared.stamp.exists ? Problem::Unreadable : Problem::Missing;
     else if (size != entry.size)
-        problem = "データファイルの長さが不正です";
+        compared.problem = Problem::Length;
     else if (hash != entry.hash)
-        problem = "データファイルが壊れています";
-    compared.damaged = problem != nullptr;
+        compared.problem = Problem::Content;
+    // The same finding of the same file is no news: a file read often while it settles is named once.
+    const bool news = known == gCheck.compared.end() || known->second.problem != compared.problem ||
+                      !(known->second.stamp == compared.stamp);
     gCheck.compared[key] = compared;
-    if (problem == nullptr) return true;
-    reportDataFileError(name, sj(problem));
+    if (compared.problem == Problem::None) return true;
+    if (news || nameAgain) reportDataFileError(name, sj(problemWords(compared.problem)));
     return false;
 }
 
@@ -377,20 +458,15 @@ bool makeDataManifest(const std::filesystem::path& folder, std::string& text, st
     return true;
 }
 
-bool checkDataFileOnFirstRead(const char* name) {
+bool checkDataFileOnRead(const char* name) {
     if (name == nullptr || *name == '\0' || gDeferred > 0) return true;
     if (gCheck.state == ManifestState::NotRead) readManifest();
     if (gCheck.state != ManifestState::Read) return true;
     auto known = gCheck.opened.find(name);
-    if (known == gCheck.opened.end()) {
-        std::string key;
-        const std::string path = platform::resolvePath(name);
-        if (path.size() > gCheck.folder.size() && path.compare(0, gCheck.folder.size(), gCheck.folder) == 0)
-            key = dataManifestKey(std::string_view(path).substr(gCheck.folder.size()));
-        known = gCheck.opened.emplace(name, std::move(key)).first;
-    }
+    if (known == gCheck.opened.end()) known = gCheck.opened.emplace(name, keyOfOpenedName(name)).first;
     const auto listed = gCheck.manifest.find(known->second);
-    return listed == gCheck.manifest.end() || compareWithManifest(listed->first, listed->second, false);
+    return listed == gCheck.manifest.end() ||
+           compareWithManifest(listed->first, listed->second, false, false);
 }
 
 DeferredManifestCheck::DeferredManifestCheck() {
@@ -401,13 +477,25 @@ DeferredManifestCheck::~DeferredManifestCheck() {
     --gDeferred;
 }
 
-int checkWholeDataTree() {
-    if (gCheck.state == ManifestState::NotRead) readManifest();
+int checkWholeDataTree(std::span<const std::string> readByThePass) {
+    lookAtManifest();
+    if (gCheck.state == ManifestState::Absent) return 1;
     if (gCheck.state == ManifestState::Damaged) return 0;
+    std::set<std::string, std::less<>> read;
+    for (const std::string& name : readByThePass)
+        read.insert(keyOfOpenedName(dataFilePath(name.c_str())));
     bool whole = true;
     for (const auto& [key, entry] : gCheck.manifest)
-        whole = compareWithManifest(key, entry, true) && whole;
+        whole = compareWithManifest(key, entry, read.contains(key), true) && whole;
     return whole ? 1 : 0;
+}
+
+void setDataFileClock(std::int64_t (*nowNs)()) {
+    gClock = nowNs;
+}
+
+void setDataFileStamper(platform::FileStamp (*stamper)(const std::string& path)) {
+    gStamper = stamper;
 }
 
 std::vector<std::string> listedDataFilesIn(std::string_view folder, std::string_view extension) {

@@ -1,7 +1,7 @@
 // The manifest of the data tree: the content build lists every file it made with its size and a
 // fast hash, and the game compares a file with its line the first time it reads it, and again
 // whenever the file was replaced or written since, so that a cut, emptied or altered file is named
-// in a box before its bytes are used. A data folder without a
+// in a box before its bytes are used, and a file put right is taken again. A data folder without a
 // manifest is damaged like one whose manifest cannot be read; a file the manifest does not list is
 // not checked.
 #pragma once
@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/sys/file_api.h"
 
 // The manifest's name in the data folder (srcpath).
 inline constexpr const char* kDataManifestName = "MANIFEST.txt";
@@ -65,18 +67,18 @@ bool makeDataManifest(const std::filesystem::path& folder, std::string& text, st
                       std::span<const std::string_view> leftOut = {});
 
 // Compares the file (as the file layer named it when opening it for reading) with the manifest of
-// the data folder: the first time in a run, and again when the file is no longer the one compared
-// (another file in its place, or new bytes). A file that differs, or that cannot be read whole, is
-// reported as a data file error, once: a damaged file stays damaged for the run. A manifest that is
-// missing or cannot be read is itself reported, once, and counts as damaged for every file. A run
-// without a data folder (srcpath empty) has no tree to check. False when the file differs from its
-// line (reported now or earlier in the run); true for a file that matches, is not listed, or cannot
-// be vouched for.
-[[nodiscard]] bool checkDataFileOnFirstRead(const char* name);
+// the data folder: the first time in a run, and again whenever its stamp (its identity, size and
+// times) no longer says it is the file compared, whether it was whole or not. A file that differs,
+// cannot be read whole or is gone is reported as a data file error when that is found, once: read
+// again unchanged it is not named again. A manifest that is missing or cannot be read is itself
+// reported, once, and vouches for no file. A run without a data folder (srcpath empty) has no tree
+// to check. False when the file differs from its line; true for a file that matches, is not
+// listed, or cannot be vouched for.
+[[nodiscard]] bool checkDataFileOnRead(const char* name);
 
 // While one lives, a file opened for reading is not compared with the manifest as it opens. A
 // reader that names the faults of its own file reads it first and asks the manifest
-// (checkDataFileOnFirstRead) only when it found none, so that a damaged file is named once, by
+// (checkDataFileOnRead) only when it found none, so that a damaged file is named once, by
 // the reader that can say what is wrong with it.
 class DeferredManifestCheck {
   public:
@@ -86,14 +88,21 @@ class DeferredManifestCheck {
     DeferredManifestCheck& operator=(const DeferredManifestCheck&) = delete;
 };
 
-// Compares every file of the manifest not compared yet in this run, or changed since it was. A new
-// game and a load run it before they replace the running game: a damaged file they would only read
-// later (a picture, a map piece), or a table changed under the running game, is named before the
-// game starts rather than in the middle of it. A file that cannot be opened (gone, or a folder or a
-// named pipe in its place) goes to the disk error box naming it, while failures are not quiet:
-// retry looks again, the other answers end the game. 1 when no file was reported (or the run has
-// no data folder); 0 when the manifest is missing or damaged.
-int checkWholeDataTree();
+// Holds every file of the manifest against its line (each compared when not compared yet, or
+// changed since) before a new game or a load replaces the running game: a damaged file it would
+// only read later (a picture, a map piece), or a file changed under the running game, is named
+// before the game starts rather than in the middle of it. Every file found missing, unreadable or
+// damaged is named once a call, in the words for what is wrong with it, and so is a manifest that
+// is missing or damaged (read again first when it was changed since). A file of readByThePass (the
+// names the pass gives the file layer to read) that cannot be opened goes instead to the disk
+// error box naming it, while failures are not quiet: retry looks again, the other answers end the
+// game. 1 when nothing is wrong (or the run has no data folder); else 0.
+int checkWholeDataTree(std::span<const std::string> readByThePass = {});
+
+// The clock (nanoseconds since the epoch) and the stamps of files the check goes by, replaced by
+// tests; null puts the system's back.
+void setDataFileClock(std::int64_t (*nowNs)());
+void setDataFileStamper(platform::FileStamp (*stamper)(const std::string& path));
 
 // What the manifest of the data folder says of a file, by its path relative to the folder
 // ("game/UNITDATA.KTQ", in any letter case): Listed, with its size in *size when asked, or

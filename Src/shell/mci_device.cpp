@@ -30,7 +30,7 @@ void MciError::report(HWND owner) const {
 void MciDevice::openWithParent(HWND parent, const char* deviceType, const char* element) {
     // A movie of the data tree is held against its manifest like every data file; one that differs
     // is named, and the device's own open says whether anything of it plays.
-    if (element != nullptr) (void)checkDataFileOnFirstRead(element);
+    if (element != nullptr) (void)checkDataFileOnRead(element);
     MCI_ANIM_OPEN_PARMSA open{};
     open.lpstrDeviceType = deviceType;
     open.lpstrElementName = element;

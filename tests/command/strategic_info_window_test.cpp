@@ -141,16 +141,17 @@ TEST_F(StrInfoWindowTest, TheModeAndStatusPanesFollowTheDayStepAndTheViewMode) {
 }
 
 TEST_F(StrInfoWindowTest, TheCursorLinesMoveIntoTheWindowOnceAndTheStatusLineWhole) {
-    // Fifteen full-width characters fit the 32 pending bytes, and the window shows them all.
-    const std::string fifteen = "あいうえおかきくけこさしすせそ";
+    // The longest status, sixteen full-width characters, fills the 32 pending bytes, and the window
+    // shows them all.
+    const std::string longest = "目標が複数あるため確定できません";
     setCursorLine(0, sj("第一艦隊"));
     setCursorLine(1, sj("  空母2 戦艦1"));
-    setCursorLine(kCursorStatusLine, sj(fifteen.c_str()));
+    setCursorLine(kCursorStatusLine, sj(longest.c_str()));
     setCursorLineColor(0x021414C8);
     notifyCursorLines();
     EXPECT_EQ(cp932ToUtf8(getStrInfoShownLine(0)), "第一艦隊");
     EXPECT_EQ(cp932ToUtf8(getStrInfoShownLine(1)), "  空母2 戦艦1");
-    EXPECT_EQ(cp932ToUtf8(getStrInfoShownLine(kCursorStatusLine)), fifteen);
+    EXPECT_EQ(cp932ToUtf8(getStrInfoShownLine(kCursorStatusLine)), longest);
     EXPECT_EQ(getStrInfoShownColor(), 0x021414C8u);
     for (int line = 0; line < kCursorLineCount; ++line)
         EXPECT_STREQ(getCursorLine(line), "") << "emptied by the copy: " << line;
@@ -158,7 +159,7 @@ TEST_F(StrInfoWindowTest, TheCursorLinesMoveIntoTheWindowOnceAndTheStatusLineWho
     // The same text again is not told: it stays pending, and the window keeps what it shows.
     setCursorLine(0, sj("第一艦隊"));
     setCursorLine(1, sj("  空母2 戦艦1"));
-    setCursorLine(kCursorStatusLine, sj(fifteen.c_str()));
+    setCursorLine(kCursorStatusLine, sj(longest.c_str()));
     notifyCursorLines();
     EXPECT_EQ(cp932ToUtf8(getCursorLine(0)), "第一艦隊");
     // A change is told.

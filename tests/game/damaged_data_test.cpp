@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,16 @@ std::string diskErrorThenEnd(const std::string& name) {
            " \\| エラー: もうしわけありません。ゲームを強制終了します\n";
 }
 
+// The save notices as the player reads them ("text1/text2").
+std::vector<std::string> gNotices;
+
+// Kept instead of shown.
+void takeNotice(const char* text1, const char* text2) {
+    gNotices.push_back(cp932ToUtf8(text1) + (text2 ? "/" + cp932ToUtf8(text2) : std::string()));
+}
+
+constexpr const char* kNewGameRefused = "ゲームを始められませんでした。/ゲームは元のまま続きます。";
+
 class DamagedDataTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -153,15 +165,19 @@ class DamagedDataTest : public ::testing::Test {
         srcPath_ = std::make_unique<qorv::test::EnvGuard>("QORV_SRCPATH", (dir_ / "src/").c_str());
     }
     void TearDown() override {
+        setSaveNoticeShow(nullptr);
         srcPath_.reset();
         readInstallPaths();
     }
 
-    // A new run of the game over the scratch tree: what the last one compared is forgotten.
+    // A new run of the game over the scratch tree: what the last one compared is forgotten. Its
+    // notices are kept, not shown.
     void restart() const {
         qorv::test::resetProgramState();
         ::setenv("QORV_SRCPATH", (dir_ / "src/").c_str(), 1);
         readInstallPaths();
+        gNotices.clear();
+        setSaveNoticeShow(takeNotice);
     }
 
     // The files of the game folder as the manifest lists them, by their path in the data folder.
@@ -174,18 +190,36 @@ class DamagedDataTest : public ::testing::Test {
         return names;
     }
 
+    // The manifest's keys of the files that the load of the save reads: what its scenario record
+    // names.
+    std::set<std::string> filesReadWithTheSave() const {
+        const std::string save = qorv::test::readFileBytes(dir_ / "save.ktq");
+        const std::span<const BYTE> record(reinterpret_cast<const BYTE*>(save.data()) + kUserHeaderSize,
+                                           kScenarioRecordSize);
+        std::set<std::string> keys;
+        for (const std::string& name : scenarioFilesRead(record))
+            keys.insert(dataManifestKey("game/" + cp932ToUtf8(name)));
+        return keys;
+    }
+
     fs::path built_;
     fs::path dir_;
     std::unique_ptr<qorv::test::EnvGuard> srcPath_;
 };
 
 // From the opening screen (no game running), as the player meets it: the regular game's new game,
-// then, in a run of its own, the load of a save. Neither starts on a file that opens damaged; on a
-// file that cannot be opened, both wait in the disk error box until the player mends it.
+// then, in a run of its own, the load of a save. Neither starts on a file that opens damaged, nor
+// on one that cannot be opened: the file is named once, in the words for what is wrong with it (a
+// new game says besides that it did not start). A file the pass reads and cannot open is waited
+// for in the disk error box until the player mends it.
 TEST_F(DamagedDataTest, EveryGameFileDamagedIsNamedAndNoGameStartsOrLoads) {
     if (built_.empty()) return;
     const std::vector<std::string> names = gameFiles();
     ASSERT_GT(names.size(), 30u);
+    // The load reads what the save's record names; the new game, its prepared game besides.
+    const std::set<std::string> readByLoad = filesReadWithTheSave();
+    std::set<std::string> readByNewGame = readByLoad;
+    readByNewGame.insert(dataManifestKey("game/scen002.ktq"));
     // The tree whole: both start, and nothing is reported.
     for (bool load : {false, true}) {
         restart();
@@ -200,52 +234,53 @@ TEST_F(DamagedDataTest, EveryGameFileDamagedIsNamedAndNoGameStartsOrLoads) {
              {Damage::CutAtRecord, Damage::Empty, Damage::FlippedByte, Damage::Folder, Damage::Unreadable}) {
             SCOPED_TRACE(name + ", " + damageName(kind));
             const fs::path place = dir_ / "src" / name;
-            damage(place, built_ / name, kind, name);
-            if (kind == Damage::Folder || kind == Damage::Unreadable) {
-                // A file that cannot be opened: the disk error box names it before anything is set
-                // up; the player mends it while the box stands and answers retry, and the game goes
-                // on. (Its abort ends the game: ATableRemovedUnderTheRunningGame... below.)
-                for (bool load : {false, true}) {
-                    SCOPED_TRACE(load ? "load" : "new game");
-                    restart();
-                    ASSERT_EQ(initModules(), 1);
+            const bool unopened = kind == Damage::Folder || kind == Damage::Unreadable;
+            for (bool load : {false, true}) {
+                SCOPED_TRACE(load ? "load" : "new game");
+                damage(place, built_ / name, kind, name);
+                restart();
+                ASSERT_EQ(initModules(), 1);
+                const auto pass = [&] {
+                    return load ? loadAllData((dir_ / "save.ktq").c_str()) : loadScenarioNo(1);
+                };
+                if (unopened && (load ? readByLoad : readByNewGame).contains(dataManifestKey(name))) {
+                    // A file the pass reads that cannot be opened: the disk error box names it
+                    // before anything is set up; the player mends it while the box stands and
+                    // answers retry, and the game goes on. (Its abort ends the game:
+                    // ATableRemovedUnderTheRunningGame... below.)
                     qorv::test::freshHeadless().queueMessageBoxAnswer(IDRETRY,
                                                                       [&] { restore(place, built_ / name); });
-                    EXPECT_EQ(load ? loadAllData((dir_ / "save.ktq").c_str()) : loadScenarioNo(1), 1);
+                    EXPECT_EQ(pass(), 1);
                     EXPECT_EQ(qorv::test::shownBoxCaptions(), std::vector<std::string>{"デイスクエラー"});
                     EXPECT_EQ(qorv::test::reportedErrors(), std::vector<std::string>{name});
                     exitModules();
-                    damage(place, built_ / name, kind, name);
+                    restore(place, built_ / name);
+                    continue;
                 }
-                restore(place, built_ / name);
-                continue;
-            }
-            // One box, naming the damaged file: a second one would blame a file that is whole.
-            const auto named = [&name] {
-                const std::vector<std::string> errors = qorv::test::reportedErrors();
-                return errors.size() == 1 && errors.front().rfind(name + ": ", 0) == 0;
-            };
-            for (bool load : {false, true}) {
-                restart();
-                ASSERT_EQ(initModules(), 1);
-                if (load)
-                    EXPECT_EQ(loadAllData((dir_ / "save.ktq").c_str()), 0) << "the save was loaded";
-                else
-                    EXPECT_EQ(loadScenarioNo(1), 0) << "the new game started";
+                // One box, naming the damaged file: a second one would blame a file that is whole.
+                // A file the run read as it started was named then, and is named again by the pass.
+                const std::size_t before = qorv::test::reportedErrors().size();
+                EXPECT_EQ(pass(), 0) << "the game started";
                 EXPECT_EQ(getSDnumCountry(), 0) << "a game was set up";
-                EXPECT_TRUE(named()) << (load ? "load: " : "new game: ")
-                                     << ::testing::PrintToString(qorv::test::reportedErrors());
+                const std::vector<std::string> errors = qorv::test::reportedErrors();
+                ASSERT_EQ(errors.size(), before + 1) << ::testing::PrintToString(errors);
+                EXPECT_EQ(errors.back().rfind(name + ": ", 0), 0u) << errors.back();
+                if (unopened) {
+                    EXPECT_EQ(errors.back(), name + ": 読み込めません\n");
+                }
+                EXPECT_EQ(gNotices,
+                          load ? std::vector<std::string>{} : std::vector<std::string>{kNewGameRefused});
                 exitModules();
+                restore(place, built_ / name);
             }
-            restore(place, built_ / name);
         }
     }
 }
 
 // The manifest itself: without it no file of the tree can be vouched for, so its absence is the
-// damage, named in one box, and neither a new game nor a load starts (the files it would have
-// caught, an emptied map picture, say, are not read into a game). With CR LF line ends it reads as
-// written: both start, and nothing is reported.
+// damage, named in one box by each pass, and neither a new game nor a load starts (the files it
+// would have caught, an emptied map picture, say, are not read into a game). With CR LF line ends
+// it reads as written: both start, and nothing is reported.
 TEST_F(DamagedDataTest, AMissingManifestIsNamedAndACrLfOneReadsAsWritten) {
     if (built_.empty()) return;
     const fs::path manifest = dir_ / "src" / kDataManifestName;
@@ -281,16 +316,21 @@ TEST_F(DamagedDataTest, AMissingManifestIsNamedAndACrLfOneReadsAsWritten) {
             SCOPED_TRACE(load ? "load" : "new game");
             restart();
             ASSERT_EQ(initModules(), 1);
+            const std::size_t before = qorv::test::reportedErrors().size();
             const int started = load ? loadAllData((dir_ / "save.ktq").c_str()) : loadScenarioNo(1);
-            const std::vector<std::string> errors = qorv::test::reportedErrors();
+            std::vector<std::string> errors = qorv::test::reportedErrors();
+            errors.erase(errors.begin(), errors.begin() + static_cast<std::ptrdiff_t>(before));
             if (c.error == nullptr) {
                 EXPECT_EQ(started, 1);
-                EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+                EXPECT_TRUE(qorv::test::reportedErrors().empty())
+                    << ::testing::PrintToString(qorv::test::reportedErrors());
             } else {
                 EXPECT_EQ(started, 0);
                 EXPECT_EQ(getSDnumCountry(), 0) << "a game was set up";
                 EXPECT_EQ(errors, std::vector<std::string>{std::string(c.error) + "\n"})
                     << ::testing::PrintToString(errors);
+                EXPECT_EQ(gNotices,
+                          load ? std::vector<std::string>{} : std::vector<std::string>{kNewGameRefused});
             }
             exitModules();
         }
@@ -303,11 +343,11 @@ TEST_F(DamagedDataTest, AMissingManifestIsNamedAndACrLfOneReadsAsWritten) {
 
 namespace {
 
-std::vector<std::string> gNotices;
 int gMapEntries = 0;
 
+// Shown as well as kept, for a script that answers it.
 void recordNotice(const char* text1, const char* text2) {
-    gNotices.push_back(cp932ToUtf8(text1) + (text2 ? "/" + cp932ToUtf8(text2) : std::string()));
+    takeNotice(text1, text2);
     setSaveNoticeShow(nullptr);
     showSaveNotice(text1, text2);
     setSaveNoticeShow(recordNotice);
@@ -320,13 +360,13 @@ LRESULT countMapEntries(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
 
 // The player's road: the regular game's new game from the opening screen's menu, then the load of
 // slot 1 through the file menu, with the scenario's text table empty. Both are refused with the file
-// named, and the map is never entered.
+// named, once each, and a notice that the game goes on as it was; the map is never entered.
 TEST_F(DamagedDataTest, AnEmptyTextTableStopsTheNewGameAndTheLoadFromTheMenus) {
     if (built_.empty()) return;
     damage(dir_ / "src/game/scen002.msg", built_ / "game/scen002.msg", Damage::Empty, "game/scen002.msg");
     ASSERT_EQ(qorv::test::putInSlotOne(dir_ / "save.ktq", dir_ / "dst"), "");
     qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir_ / "dst/").c_str());
-    const std::string script = qorv::test::kNewRegularGameMenuLines +
+    const std::string script = qorv::test::kNewRegularGameMenuLines + "key Return\nwait 300\n" +
                                qorv::test::kOpeningScreenLoadSlotOneLines + "wait 300\nquit\n";
     gNotices.clear();
     gMapEntries = 0;
@@ -343,13 +383,13 @@ TEST_F(DamagedDataTest, AnEmptyTextTableStopsTheNewGameAndTheLoadFromTheMenus) {
     EXPECT_EQ(std::count(gNotices.begin(), gNotices.end(), "ロードを完了しました"), 0)
         << ::testing::PrintToString(gNotices);
     EXPECT_NE(run.log.find("game/scen002.msg: "), std::string::npos) << run.log;
-    // One box, naming the file; the refused load's notice says the game goes on.
+    // One box each, naming the file; each refusal's notice says the game goes on.
     const std::vector<std::string> shown = expected.texts();
-    ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
-    EXPECT_EQ(shown.front().rfind("ERROR:game/scen002.msg: ", 0), 0u) << shown.front();
-    EXPECT_EQ(
-        std::count(gNotices.begin(), gNotices.end(), "ロードに失敗しました。/ゲームは元のまま続きます。"), 1)
-        << ::testing::PrintToString(gNotices);
+    ASSERT_EQ(shown.size(), 2u) << ::testing::PrintToString(shown);
+    for (const std::string& box : shown)
+        EXPECT_EQ(box.rfind("ERROR:game/scen002.msg: ", 0), 0u) << box;
+    EXPECT_EQ(gNotices, (std::vector<std::string>{kNewGameRefused,
+                                                  "ロードに失敗しました。/ゲームは元のまま続きます。"}));
 }
 
 // A table replaced under the running game (new bytes of its size: a tool, or another copy, wrote
@@ -421,6 +461,61 @@ TEST_F(DamagedDataTest, ATableRemovedUnderTheRunningGameIsNamedOnceInTheDiskErro
     EXPECT_EQ(qorv::test::shownBoxCaptions(), std::vector<std::string>{"デイスクエラー"});
     EXPECT_EQ(qorv::test::reportedErrors(), std::vector<std::string>{"game/UNITDATA.KTQ"});
     exitModules();
+}
+
+// A table found damaged under the running game refuses every load while it stays so, named once a
+// load; put back as it was, it serves the next load and new game without a new run.
+TEST_F(DamagedDataTest, ADamagedTablePutBackServesTheNextLoad) {
+    if (built_.empty()) return;
+    restart();
+    ASSERT_EQ(initModules(), 1);
+    ASSERT_EQ(loadScenarioNo(1), 1);
+    const fs::path place = dir_ / "src/game/UNITDATA.KTQ";
+    damage(place, built_ / "game/UNITDATA.KTQ", Damage::FlippedByte, "game/UNITDATA.KTQ");
+    const std::string named = "game/UNITDATA.KTQ: データファイルが壊れています\n";
+    for (std::size_t tries = 1; tries <= 2; ++tries) {
+        SCOPED_TRACE(tries);
+        EXPECT_EQ(loadGameFile((dir_ / "save.ktq").c_str(), SaveOrigin::Player), LoadResult::Refused);
+        EXPECT_EQ(qorv::test::reportedErrors(), std::vector<std::string>(tries, named));
+    }
+    restore(place, built_ / "game/UNITDATA.KTQ");
+    EXPECT_EQ(loadGameFile((dir_ / "save.ktq").c_str(), SaveOrigin::Player), LoadResult::Loaded);
+    EXPECT_EQ(loadScenarioNo(1), 1);
+    EXPECT_EQ(qorv::test::reportedErrors().size(), 2u);
+    exitModules();
+}
+
+// The file the pass reads first, taken away after the tree's check found it whole.
+fs::path gGoes;
+int rebuildAfterTheFileWent() {
+    if (!gGoes.empty()) {
+        fs::remove(gGoes);
+        gGoes.clear();
+    }
+    const int files = loadScenarioFiles();
+    resolveEventReferences();
+    return files;
+}
+
+// A table that goes after the tree's check, before the load reads it: it is named once, as a file
+// that is not there (not as one of the wrong length, nor again when the running game's files are
+// read back), and the load says that the running game could not be put back.
+TEST_F(DamagedDataTest, ATableGoneAfterTheTreesCheckIsNamedOnceAsMissing) {
+    if (built_.empty()) return;
+    for (const char* name : {"game/UNITDATA.KTQ", "game/ARMDATA1.KTQ", "game/ARMDATA2.KTQ"}) {
+        SCOPED_TRACE(name);
+        restart();
+        ASSERT_EQ(initModules(), 1);
+        ASSERT_EQ(loadScenarioNo(1), 1);
+        gGoes = dir_ / "src" / name;
+        setSaveRebuild(rebuildAfterTheFileWent);
+        EXPECT_EQ(loadGameFile((dir_ / "save.ktq").c_str(), SaveOrigin::Player), LoadResult::RestoreFailed);
+        setSaveRebuild(nullptr);
+        EXPECT_EQ(qorv::test::reportedErrors(),
+                  std::vector<std::string>{std::string(name) + ": ファイルがありません\n"});
+        exitModules();
+        restore(dir_ / "src" / name, built_ / name);
+    }
 }
 
 int gRebuilds = 0;

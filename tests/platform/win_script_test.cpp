@@ -247,9 +247,12 @@ TEST_F(ScriptRunTest, ScriptClicksTheDialogsButtonAndCapturesFrameCaptionAndClie
     GetWindowRect(main, &m);
     EXPECT_EQ(at(m.left + 20, m.top + 6), 0x808080u); // the main window's caption is inactive
 
-    auto log = out / "scripted_dialog.log";
-    EXPECT_TRUE(runner.writeLog(log, headless()));
-    EXPECT_NE(qorv::test::readFileBytes(log).find("quit"), std::string::npos);
+    const auto path = out / "scripted_dialog.log";
+    platform::LogFile log;
+    std::string why;
+    ASSERT_TRUE(log.open(path, why)) << why;
+    EXPECT_TRUE(runner.writeLog(log, headless(), why)) << why;
+    EXPECT_NE(qorv::test::readFileBytes(path).find("quit"), std::string::npos);
 }
 
 // What a window saw of the mouse, with the keys the program read as each message came.

@@ -1,7 +1,9 @@
 // The data tree's manifest: its lines, and the check of each file the first time the game reads it,
 // with the file named by its path in the data folder.
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,7 +144,9 @@ class DataManifestCheckTest : public ::testing::Test {
     std::unique_ptr<qorv::test::EnvGuard> src_;
 };
 
-TEST_F(DataManifestCheckTest, AFileThatDiffersIsNamedOnItsFirstReadOnly) {
+// A file that differs is named when a read finds it so, once however often it is read; the whole
+// tree's check (a new game or a load) names it again, once a check, until it is put right.
+TEST_F(DataManifestCheckTest, AFileThatDiffersIsNamedOnceWhenReadAndOnceAtEachTreesCheck) {
     read("LISTED.KTQ");
     read("other.ktq");
     EXPECT_TRUE(qorv::test::reportedErrors().empty())
@@ -169,29 +173,42 @@ TEST_F(DataManifestCheckTest, AFileThatDiffersIsNamedOnItsFirstReadOnly) {
         EXPECT_EQ(qorv::test::reportedErrors(), std::vector<std::string>{c.error});
         EXPECT_EQ(dataFileErrorCount(), 1);
         EXPECT_EQ(checkWholeDataTree(), 0) << "a damaged file stays damaged";
-        EXPECT_EQ(qorv::test::reportedErrors().size(), 1u);
+        EXPECT_EQ(checkWholeDataTree(), 0);
+        EXPECT_EQ(qorv::test::reportedErrors(), (std::vector<std::string>{c.error, c.error, c.error}));
+        read("LISTED.KTQ");
+        EXPECT_EQ(qorv::test::reportedErrors().size(), 3u) << "a read of the same file names it no more";
+        // Put right, it serves the next check without a new run.
+        qorv::test::writeFileBytes(dir_ / "game/LISTED.KTQ", kListed);
+        EXPECT_EQ(checkWholeDataTree(), 1);
+        read("LISTED.KTQ");
+        EXPECT_EQ(qorv::test::reportedErrors().size(), 3u);
     }
 }
 
 // The files a run has not read are held against the manifest when a new game or a load asks. One
-// that cannot be opened (a folder in its place, gone) goes to the disk error box that names it,
-// whether the run read it before or not: abort ends the game with its fatal message; retry looks
-// again, and a file there by then is compared and nothing is reported. While failures are quiet
-// no box asks: the file is named as one that cannot be read.
-TEST_F(DataManifestCheckTest, AFileThatCannotBeOpenedAtTheWholeTreesCheckAsksToRetry) {
+// that the pass reads and that cannot be opened (a folder in its place, gone) goes to the disk error
+// box that names it, whether the run read it before or not: abort ends the game with its fatal
+// message; retry looks again, and a file there by then is compared and nothing is reported. While
+// failures are quiet no box asks: the file is named for what is wrong with it, as is one that the
+// pass does not read, box or not, so that nothing ends the game over a file it does not need.
+TEST_F(DataManifestCheckTest, AFileThePassReadsThatCannotBeOpenedAsksToRetryAnyOtherIsNamed) {
+    const std::vector<std::string> readByThePass = {"LISTED.KTQ"};
     struct Case {
         const char* what;
         bool readBefore;
         std::function<void(const fs::path&)> damage;
+        const char* words; // when the pass does not read it
     };
     const Case cases[] = {
         {"a folder in its place", false,
          [](const fs::path& file) {
              fs::remove(file);
              fs::create_directories(file);
-         }},
-        {"gone", false, [](const fs::path& file) { fs::remove(file); }},
-        {"gone after the run read it", true, [](const fs::path& file) { fs::remove(file); }},
+         },
+         "読み込めません"},
+        {"gone", false, [](const fs::path& file) { fs::remove(file); }, "ファイルがありません"},
+        {"gone after the run read it", true, [](const fs::path& file) { fs::remove(file); },
+         "ファイルがありません"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -201,7 +218,7 @@ TEST_F(DataManifestCheckTest, AFileThatCannotBeOpenedAtTheWholeTreesCheckAsksToR
                 c.damage(dir_ / "game/LISTED.KTQ");
                 qorv::test::freshHeadless().queueMessageBoxAnswer(IDABORT);
                 qorv::test::printShownBoxesAtExit();
-                (void)checkWholeDataTree();
+                (void)checkWholeDataTree(readByThePass);
             },
             ::testing::ExitedWithCode(255),
             "boxes: デイスクエラー: game/LISTED\\.KTQ \\| エラー: "
@@ -209,31 +226,39 @@ TEST_F(DataManifestCheckTest, AFileThatCannotBeOpenedAtTheWholeTreesCheckAsksToR
         // The run that ended was another process, on the same folder.
         fs::remove_all(dir_ / "game/LISTED.KTQ");
         qorv::test::writeFileBytes(dir_ / "game/LISTED.KTQ", kListed);
+        // Not read by the pass, or read while quiet: named, no box.
+        for (const bool quiet : {false, true}) {
+            restart();
+            if (c.readBefore) read("LISTED.KTQ");
+            c.damage(dir_ / "game/LISTED.KTQ");
+            {
+                std::optional<QuietDiskErrors> quietly;
+                if (quiet) quietly.emplace();
+                EXPECT_EQ(checkWholeDataTree(quiet ? readByThePass : std::vector<std::string>{}), 0);
+            }
+            EXPECT_EQ(qorv::test::reportedErrors(),
+                      std::vector<std::string>{std::string("game/LISTED.KTQ: ") + c.words + "\n"});
+            EXPECT_EQ(qorv::test::shownBoxCaptions(), std::vector<std::string>{"ERROR"});
+            fs::remove_all(dir_ / "game/LISTED.KTQ");
+            qorv::test::writeFileBytes(dir_ / "game/LISTED.KTQ", kListed);
+        }
+        restart();
     }
     // The player puts the file back while the box stands and answers retry: the file is looked for
     // again, compared, and found whole.
     fs::remove(dir_ / "game/LISTED.KTQ");
     qorv::test::freshHeadless().queueMessageBoxAnswer(
         IDRETRY, [this] { qorv::test::writeFileBytes(dir_ / "game/LISTED.KTQ", kListed); });
-    EXPECT_EQ(checkWholeDataTree(), 1);
+    EXPECT_EQ(checkWholeDataTree(readByThePass), 1);
     EXPECT_EQ(qorv::test::shownBoxCaptions(), std::vector<std::string>{"デイスクエラー"});
     EXPECT_EQ(qorv::test::reportedErrors(), std::vector<std::string>{"game/LISTED.KTQ"}) << "the box alone";
     EXPECT_EQ(dataFileErrorCount(), 0);
-
-    // Quiet: named, no box.
-    restart();
-    fs::remove(dir_ / "game/LISTED.KTQ");
-    {
-        const QuietDiskErrors quiet;
-        EXPECT_EQ(checkWholeDataTree(), 0);
-    }
-    EXPECT_EQ(qorv::test::reportedErrors(), std::vector<std::string>{"game/LISTED.KTQ: 読み込めません\n"});
-    EXPECT_EQ(qorv::test::shownBoxCaptions(), std::vector<std::string>{"ERROR"});
 }
 
 // A file compared whole and then changed under the running game (new bytes of the same size, or
 // another file put in its place) is compared again when it is read again or the whole tree is
-// checked, and named once; a file put back as it was is whole again.
+// checked, and named once by each (the read, then the check); a file put back as it was is whole
+// again.
 TEST_F(DataManifestCheckTest, AFileChangedAfterItWasComparedIsComparedAgain) {
     std::string flipped = kListed;
     flipped[5] = 'X';
@@ -277,15 +302,71 @@ TEST_F(DataManifestCheckTest, AFileChangedAfterItWasComparedIsComparedAgain) {
             EXPECT_TRUE(qorv::test::reportedErrors().empty())
                 << ::testing::PrintToString(qorv::test::reportedErrors());
         } else {
-            EXPECT_EQ(qorv::test::reportedErrors(), std::vector<std::string>{c.error});
+            const std::vector<std::string> named(c.readAgain ? 2 : 1, c.error);
+            EXPECT_EQ(qorv::test::reportedErrors(), named);
         }
     }
 }
 
+// What tells the check that a file is no longer the one it compared: its stamp (identity, size and
+// times), once the file had settled. A file whose times are within the file system's clock of the
+// comparison may change again without its stamp showing it, so it is compared whenever it is
+// asked for until it has settled; one that settled is compared again only when its stamp changes.
+// The clock and the times are the test's own, so that "settled" does not wait for real seconds.
+std::int64_t gClockNs = 0;
+constexpr std::int64_t kWrittenNs = 1'000'000'000'000'000'000;
+platform::FileStamp stampAtFixedTimes(const std::string& path) {
+    platform::FileStamp stamp = platform::fileStamp(path);
+    stamp.modifiedNs = stamp.changedNs = kWrittenNs;
+    return stamp;
+}
+
+TEST_F(DataManifestCheckTest, AFileIsComparedAgainUntilItSettledAndThenWhenItsStampChanges) {
+    std::string flipped = kListed;
+    flipped[5] = 'X';
+    struct Case {
+        const char* what;
+        std::int64_t sinceWritten; // how long after its last write the file is compared
+        bool replaced;             // the new bytes in another file put in its place; else written over
+        bool seen;                 // whether the change is found
+    };
+    const Case cases[] = {
+        {"written over at once, its stamp the same", 1'000'000'000, false, true},
+        {"written over once settled, its stamp the same", 3'000'000'000, false, false},
+        {"another file in its place once settled", 3'000'000'000, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        qorv::test::writeFileBytes(dir_ / "game/LISTED.KTQ", kListed);
+        gClockNs = kWrittenNs + c.sinceWritten;
+        setDataFileClock([] { return gClockNs; });
+        setDataFileStamper(stampAtFixedTimes);
+        ASSERT_EQ(checkWholeDataTree(), 1);
+        if (c.replaced) {
+            qorv::test::writeFileBytes(dir_ / "new.ktq", flipped);
+            fs::rename(dir_ / "new.ktq", dir_ / "game/LISTED.KTQ");
+        } else {
+            std::FILE* file = std::fopen((dir_ / "game/LISTED.KTQ").c_str(), "r+b");
+            ASSERT_NE(file, nullptr);
+            std::fputs(flipped.c_str(), file);
+            std::fclose(file);
+        }
+        EXPECT_EQ(checkWholeDataTree(), c.seen ? 0 : 1);
+        if (c.seen) {
+            EXPECT_EQ(qorv::test::reportedErrors(),
+                      std::vector<std::string>{"game/LISTED.KTQ: データファイルが壊れています\n"});
+        }
+    }
+    setDataFileClock(nullptr);
+    setDataFileStamper(nullptr);
+}
+
 // A manifest that is missing, or there but not of its form, cannot vouch for any file: it is itself
-// the error, named once however many files are read after it. The content build writes one into
-// every tree and the install copies it, so a tree without one has lost it.
-TEST_F(DataManifestCheckTest, AMissingOrDamagedManifestIsNamedOnce) {
+// the error, named once however many files are read after it, and again at each check of the whole
+// tree until it is put back. The content build writes one into every tree and the install copies
+// it, so a tree without one has lost it.
+TEST_F(DataManifestCheckTest, AMissingOrDamagedManifestIsNamedOnceWhenReadAndAtEachTreesCheck) {
     struct Case {
         const char* what;
         const char* manifest; // null: none
@@ -302,10 +383,14 @@ TEST_F(DataManifestCheckTest, AMissingOrDamagedManifestIsNamedOnce) {
             fs::remove(dir_ / kDataManifestName);
         read("LISTED.KTQ");
         read("other.ktq");
-        EXPECT_EQ(qorv::test::reportedErrors(),
-                  std::vector<std::string>{std::string(kDataManifestName) + ": " + c.error + "\n"});
+        const std::string named = std::string(kDataManifestName) + ": " + c.error + "\n";
+        EXPECT_EQ(qorv::test::reportedErrors(), std::vector<std::string>{named});
         EXPECT_EQ(checkWholeDataTree(), 0);
-        EXPECT_EQ(dataFileErrorCount(), 1);
+        EXPECT_EQ(checkWholeDataTree(), 0);
+        EXPECT_EQ(qorv::test::reportedErrors(), (std::vector<std::string>{named, named, named}));
+        writeManifest(dataManifestLine({kListed.size(), dataFileHash(bytesOf(kListed)), "game/LISTED.KTQ"}));
+        EXPECT_EQ(checkWholeDataTree(), 1) << "the manifest put back";
+        EXPECT_EQ(qorv::test::reportedErrors().size(), 3u);
     }
 }
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "Class/window_handles.h"
+#include "command/strategic_info_window.h"
+#include "command/strategic_side_windows.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
@@ -28,6 +30,8 @@
 #include "platform/sys/cp932.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
 #include "strategy/day_cycle.h"
 #include "strategy/map_commands.h"
 #include "strategy/map_orders.h"
@@ -36,6 +40,7 @@
 #include "strategy/view_sel_map.h"
 #include "support/campaign_fixture.h"
 #include "support/map_order_fixture.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -254,7 +259,15 @@ TEST_F(TargetPickTest, ThePointerOverSeveralTargetsShowsThreeLinePairsTheThirdEl
     }
 }
 
+// The status as the information window shows it, whole, the longest among them.
 TEST_F(TargetPickTest, TheFleetPicksStatusLineFollowsThePointer) {
+    gIniPath = utf8ToCp932((qorv::test::makeScratchDir("target_pick_status") / "qorv.ini").string());
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = strInfoWindowProc;
+    wc.lpszClassName = getWindowClassName(kStrInfoSlot);
+    RegisterClassA(&wc);
+    const HWND info = openStrInfo();
+    ASSERT_NE(info, nullptr);
     const WORD fleet = fleetAt(0, 20, 30, unit::kBattleship);
     const WORD enemy = fleetAt(1, 22, 30, unit::kUsDestroyer);
     setCDdiplo(0, 1, 3);
@@ -287,12 +300,15 @@ TEST_F(TargetPickTest, TheFleetPicksStatusLineFollowsThePointer) {
         startTargetPick();
         setPickWaypoints(c.waypoints);
         clearCursorLines();
+        // As the map's pointer move tells the window.
         onStrMapPointerMove(main_, at(c.x, c.y));
-        EXPECT_EQ(line(kCursorStatusLine), c.status);
-        EXPECT_EQ(getCursorLineColor(), c.white ? kCursorWhite : kCursorRed);
+        notifyCursorLines();
+        EXPECT_EQ(cp932ToUtf8(getStrInfoShownLine(kCursorStatusLine)), c.status);
+        EXPECT_EQ(getStrInfoShownColor(), c.white ? kCursorWhite : kCursorRed);
         setPickWaypoints(kNoWaypointYet);
         issueTargetOrder();
     }
+    DestroyWindow(info);
 }
 
 TEST_F(TargetPickTest, TheTargetLinesNameTheTargetShowStoresOnlyForFriendlyBasesAndTheAircraftAboard) {

@@ -42,6 +42,13 @@ GameScriptRun runGameScript(const std::string& script, const std::filesystem::pa
         run.log = ini.string() + ": " + problem;
         return run;
     }
+    // The log is opened before the run and written as it ends, as the executable's --log is.
+    platform::LogFile log;
+    std::string why;
+    if (!log.open(folder / "run.log", why)) {
+        run.log = (folder / "run.log").string() + ": " + why;
+        return run;
+    }
     // The game seeds its draws from the clock at start-up unless a start seed is fixed: a run is
     // repeatable only with one. A test's beforeRun may fix another.
     fixStartSeed(kDefaultScriptSeed);
@@ -50,7 +57,7 @@ GameScriptRun runGameScript(const std::string& script, const std::filesystem::pa
     char commandLine[] = "--headless";
     run.exitCode =
         WinMain(reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000}), nullptr, commandLine, SW_SHOW);
-    if (runner.writeLog(folder / "run.log", backend)) run.log = readFileBytes(folder / "run.log");
+    if (runner.writeLog(log, backend, why)) run.log = readFileBytes(folder / "run.log");
     run.messageBoxes = !backend.messageBoxLog().empty();
     return run;
 }

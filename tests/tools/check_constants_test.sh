@@ -155,11 +155,38 @@ several=$(tree several "${enums[@]}" 'flow/event_table.cpp=ProgressFlag nextFlag
     'flow/event_table.cpp=    return static_cast<ProgressFlag>(loadLe16(o) + 1);' 'flow/event_table.cpp=}')
 expect fail "$several/flow/event_table.cpp:3: a number made a ProgressFlag outside" \
     "a cast in a function of several lines beside operandFlag" "$several" /dev/null
-reader=$(tree reader "${enums[@]}" 'flow/event_table.cpp=namespace {' \
+# The families' homes without the reader, for the cases that write operandFlag themselves.
+homesOnly=("${enums[@]:0:6}" "${enums[@]:7}")
+reader=$(tree reader "${homesOnly[@]}" 'flow/event_table.cpp=namespace {' \
     'flow/event_table.cpp=ProgressFlag operandFlag(const BYTE* o) {' \
     'flow/event_table.cpp=    return static_cast<ProgressFlag>(loadLe16(o));' 'flow/event_table.cpp=}' \
     'flow/event_table.cpp=} // namespace')
 expect pass "" "operandFlag over several lines" "$reader" /dev/null
+
+# operandFlag ends at the brace that closes it: a brace in a character literal or in a string (one
+# holding "//" besides) is neither a brace nor a comment, and a quote between digits starts no
+# literal, so a cast in a member function after it fails. A second function named operandFlag is
+# not the reader: a cast in it fails.
+while IFS= read -r inside; do
+    row=$((${row:-0} + 1))
+    lines=("flow/event_table.cpp=ProgressFlag operandFlag(const BYTE* o) {" "flow/event_table.cpp=    $inside"
+        'flow/event_table.cpp=    return static_cast<ProgressFlag>(loadLe16(o));' 'flow/event_table.cpp=}')
+    whole=$(tree "whole$row" "${homesOnly[@]}" "${lines[@]}")
+    expect pass "" "operandFlag holding $inside" "$whole" /dev/null
+    after=$(tree "after$row" "${homesOnly[@]}" "${lines[@]}" 'flow/event_table.cpp=struct Next {' \
+        'flow/event_table.cpp=    ProgressFlag flag(const BYTE* o) const { return static_cast<ProgressFlag>(loadLe16(o) + 1); }' \
+        'flow/event_table.cpp=};')
+    expect fail "$after/flow/event_table.cpp:6: a number made a ProgressFlag outside" \
+        "a cast after operandFlag holding $inside" "$after" /dev/null
+done <<'ROWS'
+if (o[0] == '{') return ProgressFlag::DiplomacyUsedToday;
+const char* open = "{//";
+const char* open = "\"{"; constexpr int kMany = 1'000;
+ROWS
+second=$(tree second "${enums[@]}" \
+    'flow/event_table.cpp=ProgressFlag operandFlag(const BYTE* o, int k) { return static_cast<ProgressFlag>(loadLe16(o) + k); }')
+expect fail "$second/flow/event_table.cpp:2: a number made a ProgressFlag outside" \
+    "a cast in a second function named operandFlag" "$second" /dev/null
 
 while IFS='|' read -r line want; do
     row=$((${row:-0} + 1))

@@ -23,9 +23,14 @@
 
 #include "data/scenario_files.h"
 #include "game/save_file.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/sys/cp932.h"
+#include "platform/win/message_box.h"
 #include "platform/win/single_instance.h"
 #include "shell/data_manifest.h"
+#include "support/data_fixture.h"
 #include "support/env_guard.h"
+#include "support/fresh_state.h"
 #include "support/game_script.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
@@ -412,15 +417,20 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
         // A table of the tree that its scenarios name in another slot.
         damagedRecord("a save whose map picture is the unit types", ScenarioFile::MapPicture, "UNITDATA"),
         // Without the manifest no file of the data folder can be vouched for: its absence is named
-        // in one box, and the regular game does not start.
+        // in one box as the game starts and in one more as the regular game is refused, which says
+        // that the game goes on as it was.
         {"a data folder without its manifest",
          [](const fs::path& dir, const fs::path&) { useOwnDataFolder(dir, nullptr); },
          qorv::test::kNewRegularGameLines + "quit\n",
          0,
-         {"message box [ERROR] ERROR:MANIFEST.txt: ファイルがありません"},
+         {"message box [ERROR] ERROR:MANIFEST.txt: ファイルがありません",
+          "trace notice: ゲームを始められませんでした。 / ゲームは元のまま続きます。"},
          {"trace operation adopted", "シナリオを読み込めませんでした"},
          true,
-         [](const fs::path& dir) { EXPECT_EQ(countInLog(dir, "message box"), 1); }},
+         [](const fs::path& dir) {
+             EXPECT_EQ(countInLog(dir, "message box"), 2);
+             EXPECT_EQ(countInLog(dir, "message box [ERROR] ERROR:MANIFEST.txt: ファイルがありません"), 2);
+         }},
         {"a manifest with CR LF line ends",
          [&crlf](const fs::path& dir, const fs::path&) { useOwnDataFolder(dir, &crlf); },
          qorv::test::kNewRegularGameLines + "quit\n",
@@ -612,6 +622,111 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
                 for (const char* left : {".undo", ".tmp", ".raise"})
                     EXPECT_NE(entry.path().extension(), left) << entry.path();
         }
+    }
+}
+
+// A file of the data tree taken away under a running game, and put back: what the save notices
+// do to it, and what they said ("text1 / text2").
+struct GoneFile {
+    fs::path place; // its link in the run's own data folder
+    fs::path built; // the build's file
+    bool readByTheLoad = false;
+    int saves = 0;
+    std::vector<std::string> notices;
+};
+GoneFile gGone;
+
+// The first save's notice takes the file away, the second's puts it back; each is shown, for the
+// script to answer. A file the load reads is put back by the player while the disk error box
+// that names it stands, who then answers retry.
+void goneFileNotice(const char* text1, const char* text2) {
+    const std::string said = cp932ToUtf8(text1) + (text2 != nullptr ? " / " + cp932ToUtf8(text2) : "");
+    gGone.notices.push_back(said);
+    if (said == "セーブを完了しました" && ++gGone.saves == 1) {
+        fs::remove(gGone.place);
+        if (gGone.readByTheLoad) {
+            platform::headless::backend().queueMessageBoxAnswer(
+                IDRETRY, [] { fs::create_symlink(gGone.built, gGone.place); });
+        }
+    } else if (said == "セーブを完了しました" && gGone.saves == 2) {
+        fs::create_symlink(gGone.built, gGone.place);
+    }
+    setSaveNoticeShow(nullptr);
+    showSaveNotice(text1, text2);
+    setSaveNoticeShow(goneFileNotice);
+}
+
+// A file of the data tree that the running game's load or new game does not read (a help page, a
+// music track, a movie, another scenario's events) taken away under it: the load of a slot and the
+// regular game's new game are each refused, the file named once each as missing, and the running
+// game goes on as it was (saved before and after, byte for byte the same); once the file is back a
+// load completes. A table that the load reads is named in the disk error box instead, and the load
+// goes on once the player has put it back. Nothing ends the game.
+TEST(HostileGame, AFileTakenFromTheDataTreeUnderARunningGameCostsItNothing) {
+    if (dataFolder().empty() || !fs::exists(dataFolder() / kDataManifestName))
+        QORV_MISSING("the build's data tree with its manifest is not made");
+    // The load of slot 1 from the map: the question of leaving the running game, the slot, the
+    // question's yes; the notice is answered with Enter.
+    const std::string mapLoadSlotOne = std::string(qorv::test::kLoadMenuItemLines) +
+                                       "wait 300\nclick 415 352\nwait 300\nclick 498 314\nwait 300\n"
+                                       "click 415 352\nwait 300\nkey Return\nwait 300\n";
+    const std::string saveSlotThree = "key Alt+F\nwait 100\nkey Down\nkey Return\nwait 300\nclick 498 366\n"
+                                      "wait 300\nclick 415 352\nwait 300\nclick 513 338\nwait 300\n";
+    const std::string begin = qorv::test::kLoadSlotOneLines + "wait 500\n" + qorv::test::kSaveSlotTwoLines;
+    struct Case {
+        const char* file;
+        bool readByTheLoad;
+    };
+    const Case cases[] = {{"help/help.html", false},
+                          {"music/track02.ogg", false},
+                          {"game/AviFile/Ta001.AVI", false},
+                          {"game/scen001.evt", false},
+                          {"game/UNITDATA.KTQ", true}};
+    const std::string manifest = qorv::test::readFileBytes(dataFolder() / kDataManifestName);
+    const std::string builtData = dataFolder().string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        // Each case is a run of its own.
+        qorv::test::resetProgramState();
+        const fs::path dir = qorv::test::makeScratchDir("hostile_gone_" + std::to_string(&c - cases));
+        useOwnDataFolder(dir, &manifest);
+        ASSERT_EQ(qorv::test::putInSlotOne(dataFolder() / "game/scen002.ktq", dir / "dst"), "");
+        const qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
+        gGone = GoneFile{dir / "src" / c.file, fs::path(builtData) / c.file, c.readByTheLoad, 0, {}};
+        ASSERT_TRUE(fs::is_symlink(gGone.place));
+        const std::string script = c.readByTheLoad
+                                       ? begin + mapLoadSlotOne + qorv::test::kQuitFromMapLines
+                                       : begin + mapLoadSlotOne + kMapRegularGameLines + saveSlotThree +
+                                             mapLoadSlotOne + qorv::test::kQuitFromMapLines;
+        const qorv::test::ExpectedErrorBoxes expected;
+        const qorv::test::GameScriptRun run = qorv::test::runGameScript(script, dir / "run", [] {
+            setSaveClock(qorv::test::fixedSaveClock);
+            setSaveNoticeShow(goneFileNotice);
+        });
+        setSaveNoticeShow(nullptr);
+        setSaveClock(nullptr);
+        setenv("QORV_SRCPATH", builtData.c_str(), 1);
+        ASSERT_TRUE(run.scheduled) << run.log;
+        EXPECT_EQ(run.exitCode, 0) << run.log;
+        EXPECT_TRUE(fs::is_symlink(gGone.place)) << "the file was not put back";
+        const std::vector<std::string> named = qorv::test::reportedErrors();
+        if (c.readByTheLoad) {
+            EXPECT_EQ(qorv::test::shownBoxCaptions(), std::vector<std::string>{"デイスクエラー"});
+            EXPECT_EQ(named, std::vector<std::string>{c.file}) << run.log;
+            EXPECT_EQ(gGone.notices, (std::vector<std::string>{"ロードを完了しました", "セーブを完了しました",
+                                                               "ロードを完了しました"}))
+                << run.log;
+            continue;
+        }
+        const std::string missing = std::string(c.file) + ": ファイルがありません\n";
+        EXPECT_EQ(named, (std::vector<std::string>{missing, missing})) << run.log;
+        EXPECT_EQ(gGone.notices,
+                  (std::vector<std::string>{"ロードを完了しました", "セーブを完了しました",
+                                            "ロードに失敗しました。 / ゲームは元のまま続きます。",
+                                            "ゲームを始められませんでした。 / ゲームは元のまま続きます。",
+                                            "セーブを完了しました", "ロードを完了しました"}))
+            << run.log;
+        qorv::test::expectSameSave(dir / "dst/USER02.KTQ", dir / "dst/USER03.KTQ");
     }
 }
 

@@ -390,11 +390,8 @@ std::string ScriptRunner::logText(const headless::HeadlessBackend& backend) cons
     return text;
 }
 
-bool ScriptRunner::writeLog(const std::filesystem::path& path,
-                            const headless::HeadlessBackend& backend) const {
-    LogFile log;
-    std::string why;
-    return log.open(path, why) && log.writeAndClose(logText(backend), why);
+bool ScriptRunner::writeLog(LogFile& log, const headless::HeadlessBackend& backend, std::string& why) const {
+    return log.writeAndClose(logText(backend), why);
 }
 
 } // namespace platform

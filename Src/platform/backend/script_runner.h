@@ -27,6 +27,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/backend/log_file.h"
+
 namespace platform {
 
 namespace headless {
@@ -85,13 +87,14 @@ class ScriptRunner {
                   const std::filesystem::path& baseFolder);
     // The virtual time the last step runs at.
     std::uint64_t endTime() const { return endTime_; }
-    // What happened: shots taken or failed, the quit, and (from writeLog) the message boxes shown.
+    // What happened: shots taken or failed, the quit.
     const std::vector<std::string>& events() const { return events_; }
     // The message boxes shown so far, the program's trace lines and the events (UTF-8, one a line).
     std::string logText(const headless::HeadlessBackend& backend) const;
-    // Writes logText to the file (log_file.h); false on failure.
-    [[nodiscard]] bool writeLog(const std::filesystem::path& path,
-                                const headless::HeadlessBackend& backend) const;
+    // Writes logText to the run's log, opened as the run started, and closes it; false with why
+    // when not all of it was taken.
+    [[nodiscard]] bool writeLog(LogFile& log, const headless::HeadlessBackend& backend,
+                                std::string& why) const;
 
   private:
     std::vector<std::string> events_;

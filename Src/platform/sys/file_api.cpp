@@ -319,11 +319,15 @@ FileStamp fileStamp(const std::string& path) {
 }
 
 bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
+    return readFileStart(path, SIZE_MAX, out);
+}
+
+bool readFileStart(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& out) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    std::vector<std::uint8_t> bytes(regular ? static_cast<std::size_t>(st.st_size) : 0);
+    std::vector<std::uint8_t> bytes(regular ? std::min(static_cast<std::size_t>(st.st_size), limit) : 0);
     std::size_t got = 0;
     bool ok = regular;
     while (ok && got < bytes.size()) {

@@ -96,6 +96,8 @@ std::string resolvePath(const char* cp932Name);
 // The whole of a regular file at an on-disk path, read in one go; false (out unchanged) when it
 // cannot be opened or is no regular file (a named pipe is refused without waiting).
 [[nodiscard]] bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
+// The same of at most the first `limit` bytes.
+[[nodiscard]] bool readFileStart(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& out);
 
 // What tells one version of a file from another without reading it: the file it is (its device and
 // inode, through links), its size and the last change of its bytes or of its entry, in nanoseconds
