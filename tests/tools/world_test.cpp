@@ -631,7 +631,9 @@ TEST_F(WorldContentTest, EveryCountryReachesAllItsBasesFromItsHomeBaseAtEverySta
 
 // The recipe that puts ports where fleets can sail in, on a small table: a port on a closed block
 // in Tokyo Bay moves to an open coast cell near its place but not onto the base that holds the
-// nearest one; a port already on an open block stays; a second run changes nothing.
+// nearest one; a port already on an open block stays; a second run changes nothing. The necks come
+// from mkdata's own reader, with its checks: a table naming a cell that is wholly land already stops
+// the recipe, which leaves the base table as it was.
 TEST_F(WorldContentTest, PlacingThePortsMovesOnlyPortsOnClosedBlocks) {
     if (std::system("python3 -c pass >/dev/null 2>&1") != 0) QORV_MISSING("no python3");
     const fs::path content = qorv::test::makeScratchDir("place_ports") / "content";
@@ -643,9 +645,16 @@ TEST_F(WorldContentTest, PlacingThePortsMovesOnlyPortsOnClosedBlocks) {
                               "1\tYOK\t377\t180\t0\t139.64\t35.44\n"
                               "2\tYKS\t377\t181\t1\t139.67\t35.28\n";
     qorv::test::writeFileBytes(content / "world/bases.tsv", table);
-    const std::string command =
-        "python3 '" + (fs::path(QORV_SOURCE_DIR) / "tools/world/place-ports.py").string() + "' '" +
-        (dir_ / "game/WORLD.MAP").string() + "' '" + content.string() + "' > /dev/null";
+    const std::string command = "python3 " +
+                                qorv::test::shellQuoted(fs::path(QORV_SOURCE_DIR) / "tools/world/place-ports.py") +
+                                " --mkdata " + qorv::test::shellQuoted(std::string(QORV_BIN_DIR) + "/mkdata") +
+                                " " + qorv::test::shellQuoted(dir_ / "game/WORLD.MAP") + " " +
+                                qorv::test::shellQuoted(content) + " > /dev/null 2>&1";
+    // 376,178 is wholly land: the necks' reader refuses the table.
+    qorv::test::writeFileBytes(content / geography::kNecksSource, "376\t178\tHonshu\n");
+    EXPECT_NE(std::system(command.c_str()), 0);
+    EXPECT_EQ(qorv::test::readFileBytes(content / "world/bases.tsv"), table);
+    fs::remove(content / geography::kNecksSource);
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string placed = qorv::test::readFileBytes(content / "world/bases.tsv");
     tables::Table rows;
