@@ -441,15 +441,18 @@ bool roadBetween(WORD from, WORD to) {
 // parts by cells of partly water are mended (Kansai, Kyushu, Java, the North Island, Florida, the
 // Kra isthmus, the Liaodong peninsula, Karelia, the Chignecto isthmus), a strait is not: it parts
 // two masses (Kyushu and Honshu from Korea and from each other, Hokkaido from Honshu, Taiwan from
-// China, Malaya and Java from Sumatra, Florida from Cuba, Orkney from Britain, Malta from Italy), and
-// the Yellow Sea parts Korea from the coast of China, though the land round it joins them. Roads join
-// neighbours: a base's near neighbours across a border are not crowded out of its slots, and no road
-// leaps past a base on its way (ワルシャワ–ローマ past ニュルンベルク, ミンスク–オデッサ past キエフ),
-// while three near neighbours keep their triangle (東京, 横須賀 and 名古屋; シンガポール,
-// クアラルンプル and コタバル; キール, ヴィルヘルム港 and アムステルダム). The same in every scenario.
-// The content build names each link it leaves without a road and each pair of one land within a
-// road's reach that gets none, with why: the masses the two stand on, the way over land against its
-// bound, the base between the two, or the full slots.
+// China, Malaya and Java from Sumatra, Florida from Cuba, Orkney from Britain, Malta from Italy, and
+// Africa from Sinai at the Suez canal, スエズ standing on the African side), and the Yellow Sea parts
+// Korea from the coast of China, though the land round it joins them. Roads join neighbours: a
+// base's near neighbours across a border are not crowded out of its slots, and no road leaps past a
+// base on its way (ワルシャワ–ローマ past ニュルンベルク, ミンスク–オデッサ past キエフ), nor between near
+// neighbours past a base nearly on its line (漢口–香港 past 長沙, 北京–南京 past 天津, 東京–名古屋 past
+// 横須賀 a cell from 東京), while near neighbours off each other's line keep their triangle
+// (シンガポール, クアラルンプル and コタバル; 上海, 南京 and 福州; ワシントン–モントリオール with
+// ニューヨーク, 1.15 times the road through it). The same in every scenario. The content build names
+// each link it leaves without a road, each pair of one land within a road's reach that gets none and
+// each pair of near neighbours on two masses, with why: the masses the two stand on, the way over
+// land against its bound, the base between the two, or the full slots.
 TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
     struct Case {
         const char* from;
@@ -459,12 +462,12 @@ TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
     } const cases[] = {
         {"SOU", "PUS", true, ""},               // 京城 and 釜山
         {"SHI", "NKN", true, ""},               // 上海 and 南京
-        {"TKY", "NGY", true, ""},               // 東京 and 名古屋
+        {"YKS", "NGY", true, ""},               // 横須賀 and 名古屋
         {"KRE", "OSK", true, ""},               // 呉 and 大阪
         {"TPE", "TKO", true, ""},               // 台北 and 高雄
         {"SGP", "KTB", true, ""},               // シンガポール and コタバル
         {"KTB", "SGK", true, ""},               // コタバル and ソンクラー
-        {"KIL", "AMS", true, ""},               // キール and アムステルダム
+        {"WHH", "AMS", true, ""},               // ヴィルヘルム港 and アムステルダム
         {"LNG", "RGA", true, ""},               // レニングラード and リガ
         {"SFC", "LOS", true, ""},               // 桑港 and ロサンゼルス
         {"SFC", "PTL", true, ""},               // 桑港 and ポートランド
@@ -473,13 +476,18 @@ TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
         {"SSB", "NGS", true, ""},               // 佐世保 and 長崎
         {"JRT", "SRB", true, ""},               // バタビア and スラバヤ
         {"AKL", "WLG", true, ""},               // オークランド and ウェリントン
-        {"MTA", "NOL", true, ""},               // マイアミ and ニューオリンズ
+        {"MTA", "MNG", true, ""},               // マイアミ and モンゴメリー, over Florida's neck
         {"THL", "SGK", true, ""},               // バンコク and ソンクラー, over Kra
         {"DRN", "MKD", true, ""},               // 大連 and 奉天
         {"MRM", "LNG", true, ""},               // ムルマンスク and レニングラード
         {"HLF", "MTR", true, ""},               // ハリファックス and モントリオール
         {"WRS", "MIN", true, ""},               // ワルシャワ and ミンスク
         {"KTN", "CSA", true, ""},               // 広東 and 長沙, across the front
+        {"NKN", "FZH", true, ""},               // 南京 and 福州, a triangle with 上海
+        {"WST", "MTR", true, ""},               // ワシントン and モントリオール, past ニューヨーク's side
+        {"CAI", "SEZ", true, ""},               // カイロ and スエズ, on the canal's African side
+        {"CAI", "ALX", true, ""},               // カイロ and アレキサンドリア
+        {"ALX", "TBK", true, ""},               // アレキサンドリア and トブルク
         {"PUS", "SHI", false, "round by land"}, // 釜山 and 上海
         {"PUS", "TSD", false, "round by land"}, // 釜山 and 青島
         {"SOU", "NKN", false, "round by land"}, // 京城 and 南京
@@ -490,7 +498,8 @@ TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
         {"TPE", "FZH", false, "cells at"},      // 台北 and 福州
         {"SGP", "PBN", false, "cells at"},      // シンガポール and パレンバン
         {"PNG", "MDN", false, "cells at"},      // ペナン and メダン
-        {"JRT", "PBN", false, ""},              // バタビア and パレンバン, Sunda: no link
+        {"JRT", "PBN", false, "cells at"},      // バタビア and パレンバン, Sunda: no link
+        {"SEZ", "HFA", false, "cells at"},      // スエズ and ハイファ, the canal: its sea lane
         {"MTA", "GTM", false, "cells at"},      // マイアミ and グアンタナモ
         {"MLT", "TRT", false, "on no mass"},    // マルタ and ターラント
         {"GLS", "SCF", false, "cells at"},      // グラスゴー and スカパフロー
@@ -500,6 +509,19 @@ TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
         {"BDX", "NPL", false, "ローマ stands between"},         // ボルドー and ナポリ
         {"MIN", "ODS", false, "キエフ stands between"},         // ミンスク and オデッサ
         {"BRN", "KIL", false, "キール's six slots are taken"},  // ベルリン and キール
+        // Near neighbours past a base nearly on their line.
+        {"HKW", "HKN", false, "長沙 stands between"},           // 漢口 and 香港
+        {"GLN", "HKN", false, "広東 stands between"},           // 桂林 and 香港
+        {"KTN", "HKW", false, "長沙 stands between"},           // 広東 and 漢口
+        {"PKN", "NKN", false, "天津 stands between"},           // 北京 and 南京
+        {"KLL", "THL", false, "ソンクラー stands between"},     // クアラルンプル and バンコク
+        {"CRB", "THL", false, "サイゴン stands between"},       // カムラン湾 and バンコク
+        {"SGP", "SGK", false, "コタバル stands between"},       // シンガポール and ソンクラー
+        {"CLC", "MDL", false, "チッタゴン stands between"},     // カルカッタ and マンダレー
+        {"TKY", "NGY", false, "横須賀 stands between"},         // 東京 and 名古屋
+        {"KIL", "AMS", false, "ヴィルヘルム港 stands between"}, // キール and アムステルダム
+        {"ALX", "SEZ", false, "カイロ stands between"},         // アレキサンドリア and スエズ
+        {"MTA", "NOL", false, "モンゴメリー stands between"},   // マイアミ and ニューオリンズ
     };
     // The build's line on a pair, names in base order; empty for none.
     auto noRoadLine = [](int a, int b) {
