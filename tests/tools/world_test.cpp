@@ -470,7 +470,7 @@ TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
         {"WHH", "AMS", true, ""},               // ヴィルヘルム港 and アムステルダム
         {"LNG", "RGA", true, ""},               // レニングラード and リガ
         {"SFC", "LOS", true, ""},               // 桑港 and ロサンゼルス
-        {"SFC", "PTL", true, ""},               // 桑港 and ポートランド
+        {"SDC", "PTL", true, ""},               // サクラメント and ポートランド
         {"STL", "VCV", true, ""},               // シアトル and バンクーバー
         {"NGY", "OSK", true, ""},               // 名古屋 and 大阪, over Kansai
         {"SSB", "NGS", true, ""},               // 佐世保 and 長崎
@@ -522,6 +522,7 @@ TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
         {"KIL", "AMS", false, "ヴィルヘルム港 stands between"}, // キール and アムステルダム
         {"ALX", "SEZ", false, "カイロ stands between"},         // アレキサンドリア and スエズ
         {"MTA", "NOL", false, "モンゴメリー stands between"},   // マイアミ and ニューオリンズ
+        {"SFC", "PTL", false, "サクラメント stands between"},   // 桑港 and ポートランド
     };
     // The build's line on a pair, names in base order; empty for none.
     auto noRoadLine = [](int a, int b) {
