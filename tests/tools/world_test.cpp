@@ -484,8 +484,8 @@ TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
         {"WRS", "MIN", true, ""},               // ワルシャワ and ミンスク
         {"KTN", "CSA", true, ""},               // 広東 and 長沙, across the front
         {"NKN", "FZH", true, ""},               // 南京 and 福州, a triangle with 上海
-        {"WST", "MTR", true, ""},               // ワシントン and モントリオール, past ニューヨーク's side
-        {"CAI", "SEZ", true, ""},               // カイロ and スエズ, on the canal's African side
+        {"WST", "MTR", true, ""},               // ワシントン and モントリオール
+        {"CAI", "SEZ", true, ""},               // カイロ and スエズ, west of the canal
         {"CAI", "ALX", true, ""},               // カイロ and アレキサンドリア
         {"ALX", "TBK", true, ""},               // アレキサンドリア and トブルク
         {"PUS", "SHI", false, "round by land"}, // 釜山 and 上海
@@ -668,11 +668,11 @@ TEST_F(WorldContentTest, PlacingThePortsMovesOnlyPortsOnClosedBlocks) {
                               "1\tYOK\t377\t180\t0\t139.64\t35.44\n"
                               "2\tYKS\t377\t181\t1\t139.67\t35.28\n";
     qorv::test::writeFileBytes(content / "world/bases.tsv", table);
-    const std::string command = "python3 " +
-                                qorv::test::shellQuoted(fs::path(QORV_SOURCE_DIR) / "tools/world/place-ports.py") +
-                                " --mkdata " + qorv::test::shellQuoted(std::string(QORV_BIN_DIR) + "/mkdata") +
-                                " " + qorv::test::shellQuoted(dir_ / "game/WORLD.MAP") + " " +
-                                qorv::test::shellQuoted(content) + " > /dev/null 2>&1";
+    const std::string command =
+        "python3 " + qorv::test::shellQuoted(fs::path(QORV_SOURCE_DIR) / "tools/world/place-ports.py") +
+        " --mkdata " + qorv::test::shellQuoted(std::string(QORV_BIN_DIR) + "/mkdata") + " " +
+        qorv::test::shellQuoted(dir_ / "game/WORLD.MAP") + " " + qorv::test::shellQuoted(content) +
+        " > /dev/null 2>&1";
     // 376,178 is wholly land: the necks' reader refuses the table.
     qorv::test::writeFileBytes(content / geography::kNecksSource, "376\t178\tHonshu\n");
     EXPECT_NE(std::system(command.c_str()), 0);

@@ -296,7 +296,8 @@ std::vector<std::string> linksWithoutRoad(const world::World& w, const std::vect
     for (std::size_t a = 0; a < places.size(); ++a)
         for (std::size_t b = a + 1; b < places.size(); ++b)
             if ((bodies[a].number < 0 || bodies[a].number != bodies[b].number) &&
-                landroads::squaredCells(places[a], places[b]) <= landroads::kNearCells * landroads::kNearCells)
+                landroads::squaredCells(places[a], places[b]) <=
+                    landroads::kNearCells * landroads::kNearCells)
                 listed.insert({a, b});
     std::vector<std::string> lines;
     for (const auto& [a, b] : listed) {
