@@ -446,13 +446,15 @@ bool roadBetween(WORD from, WORD to) {
 // Korea from the coast of China, though the land round it joins them. Roads join neighbours: a
 // base's near neighbours across a border are not crowded out of its slots, and no road leaps past a
 // base on its way (ワルシャワ–ローマ past ニュルンベルク, ミンスク–オデッサ past キエフ), nor between near
-// neighbours past a base nearly on its line (漢口–香港 past 長沙, 北京–南京 past 天津, 東京–名古屋 past
-// 横須賀 a cell from 東京), while near neighbours off each other's line keep their triangle
+// neighbours past a base nearly on its line (漢口–香港 past 長沙, 北京–南京 past 天津, 桂林–香港 past
+// 広東 two cells from 香港), while near neighbours off each other's line keep their triangle
 // (シンガポール, クアラルンプル and コタバル; 上海, 南京 and 福州; ワシントン–モントリオール with
-// ニューヨーク, 1.15 times the road through it). The same in every scenario. The content build names
-// each link it leaves without a road, each pair of one land within a road's reach that gets none and
-// each pair of near neighbours on two masses, with why: the masses the two stand on, the way over
-// land against its bound, the base between the two, or the full slots.
+// ニューヨーク, 1.15 times the road through it), and a base on a cell next to one end stands at that
+// end, not between (東京–名古屋 beside 横須賀, ベルリン–ヴィルヘルム港 beside ハンブルク). The same in
+// every scenario. The content build names each link it leaves without a road, each pair of one land
+// within a road's reach that gets none and each pair of near neighbours on two masses, with why: the
+// masses the two stand on, the way over land against its bound, the base between the two, or the
+// full slots.
 TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
     struct Case {
         const char* from;
@@ -518,11 +520,14 @@ TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
         {"CRB", "THL", false, "サイゴン stands between"},       // カムラン湾 and バンコク
         {"SGP", "SGK", false, "コタバル stands between"},       // シンガポール and ソンクラー
         {"CLC", "MDL", false, "チッタゴン stands between"},     // カルカッタ and マンダレー
-        {"TKY", "NGY", false, "横須賀 stands between"},         // 東京 and 名古屋
         {"KIL", "AMS", false, "ヴィルヘルム港 stands between"}, // キール and アムステルダム
         {"ALX", "SEZ", false, "カイロ stands between"},         // アレキサンドリア and スエズ
         {"MTA", "NOL", false, "モンゴメリー stands between"},   // マイアミ and ニューオリンズ
         {"SFC", "PTL", false, "サクラメント stands between"},   // 桑港 and ポートランド
+        // Past a base a cell from one end, which stands at that end, not between, though the legs
+        // through it come to 1.11 and 1.004 times the road: roads.
+        {"TKY", "NGY", true, ""}, // 東京 and 名古屋, 横須賀 beside 東京
+        {"BRN", "WHH", true, ""}, // ベルリン and ヴィルヘルム港, ハンブルク beside ヴィルヘルム港
     };
     // The build's line on a pair, names in base order; empty for none.
     auto noRoadLine = [](int a, int b) {

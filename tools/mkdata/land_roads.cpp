@@ -16,6 +16,9 @@ namespace {
 constexpr int kWayDiagonalStep = 7;
 constexpr int kWayStretchHalves = 3;
 constexpr int kWaySlackCells = 4;
+// A base this near to one end of a pair (squared, in cells: on one of the end's eight neighbouring
+// cells) stands at that end, not between its ends.
+constexpr int kAtAnEndSquaredCells = 2;
 
 bool solid(const geography::LandMask& mask, int x, int y) {
     return y >= 0 && y < geography::kMapRows && mask.level(x, y) == geography::kFullLand;
@@ -193,8 +196,9 @@ class LandWays {
 
 // Marks the leaps among the pairs: a pair of bases whose ends a third base joins by two roads within
 // a road's reach, each shorter than the pair and together at most half as long again, or, between
-// near neighbours, at most kNearLeapHundredths of the pair. A leap is the longest side of a triangle
-// of such roads, so leaving the leaps out parts no bases that the roads within reach joined.
+// near neighbours, at most kNearLeapHundredths of the pair; a base next to either end stands at that
+// end, not between them. A leap is the longest side of a triangle of such roads, so leaving the leaps
+// out parts no bases that the roads within reach joined.
 void markLeaps(std::vector<Pair>& pairs, std::size_t places) {
     std::vector<const Pair*> shortRoad(places * places, nullptr);
     for (const Pair& p : pairs)
@@ -209,7 +213,8 @@ void markLeaps(std::vector<Pair>& pairs, std::size_t places) {
         for (std::size_t c = 0; c < places; ++c) {
             const Pair *toA = shortRoad[c * places + p.a], *toB = shortRoad[c * places + p.b];
             if (toA == nullptr || toB == nullptr || toA->squaredCells >= p.squaredCells ||
-                toB->squaredCells >= p.squaredCells)
+                toB->squaredCells >= p.squaredCells || toA->squaredCells <= kAtAnEndSquaredCells ||
+                toB->squaredCells <= kAtAnEndSquaredCells)
                 continue;
             const double through =
                 std::sqrt(double(toA->squaredCells)) + std::sqrt(double(toB->squaredCells));

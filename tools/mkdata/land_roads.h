@@ -22,10 +22,12 @@
 // (kNearLeapHundredths), so that 漢口–香港 past 長沙 (1.07) and 北京–南京 past 天津 (1.04) leap,
 // while シンガポール, クアラルンプル and コタバル keep their triangle (1.28). The figure lies where the
 // world's own triangles of near neighbours leave a gap, between 東京–舞鶴 past 名古屋 (1.147) and
-// ワシントン–モントリオール past ニューヨーク (1.155); a base beside one end counts as on the line too
-// (東京–名古屋 past 横須賀, a cell from 東京: 1.11). The world maker gives a leap no road; its two
-// legs, each shorter, are roads or leaps in turn, so that each land stays one road network through
-// the bases between.
+// ワシントン–モントリオール past ニューヨーク (1.155). A base on a cell next to either end (one of its
+// eight neighbours, wrapping east-west) stands at that end, not between the two, for a near pair or a
+// far one: 東京–名古屋 keeps its road though the legs through 横須賀, a cell from 東京, come to 1.11
+// times the road, while 桂林–香港 leaps past 広東, two cells from 香港. The world maker gives a leap
+// no road; its two legs, each shorter, are roads or leaps in turn, so that each land stays one road
+// network through the bases between.
 #pragma once
 
 #include <cstddef>

@@ -15,10 +15,11 @@
 // reads too). A leap takes none: a road whose ends a base between them joins by two shorter roads
 // that together run at most half as long again (ワルシャワ–ローマ, with ニュルンベルク between), or,
 // between near neighbours, past a base nearly on its line (漢口–香港, past 長沙; the figure is in
-// land_roads.h), so that no road runs past the bases on its way. Last, a longer road joins the parts of a
-// land that these leave apart. So a near neighbour across a border (ワルシャワ–ミンスク, 15 cells)
-// is not crowded out of a base's slots by its own country's far roads, nor by roads that leap over
-// the base next door (ミンスク–オデッサ past キエフ).
+// land_roads.h), so that no road runs past the bases on its way; a base next to either end stands at
+// that end, not between (東京–名古屋 keeps its road beside 横須賀). Last, a longer road joins the
+// parts of a land that these leave apart. So a near neighbour across a border (ワルシャワ–ミンスク,
+// 15 cells) is not crowded out of a base's slots by its own country's far roads, nor by roads that
+// leap over the base next door (ミンスク–オデッサ past キエフ).
 #include <algorithm>
 #include <array>
 #include <cmath>
