@@ -135,9 +135,7 @@ class DayChecks {
             nextDate(&expected);
             if (dayNumber(expected) != dayNumber(today))
                 broken(when + "the date came after " + dateText(yesterday_) + " instead of the next day");
-            // The month's income is the points of the bases the player reaches times his morale
-            // (monthly_step): a player whose morale has fallen to 0 earns none.
-            if (today.day == 1 && getCDmPoint(0) > 0) {
+            if (today.day == 1) {
                 const DWORD points = getCDcPoint(0);
                 if (points <= cPoints_)
                     broken(when + "no income: c-points " + std::to_string(cPoints_) + " then " +
