@@ -751,9 +751,9 @@ constexpr BattleSaveSlots kAfterTheMapSlots{3, 4, 5};
 constexpr int kDraggedSlot = 6;
 // The save made once the day attack was ordered.
 constexpr int kDayAttackSlot = 7;
-// Under this seed the day the map's part ran into brings the battle part's pauses and its war record
-// entry as the battle alone under its own seed does.
-constexpr std::uint32_t kWholePlaySeed = 26;
+// Under this seed (the first from 1 up) the day the map's part ran into brings the battle part's
+// pauses and its war record entry as the battle alone under its own seed does.
+constexpr std::uint32_t kWholePlaySeed = 17;
 
 TEST(EndToEnd, TheWholePlayFromTheMapThroughTheBattle) {
     if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");

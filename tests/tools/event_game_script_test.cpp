@@ -260,10 +260,11 @@ TEST(EventGameScript, TheRegularGamesStoryOpensAWeekInWithItsPictureAndThreeMess
     const fs::path dir = qorv::test::makeScratchDir("story_game_script");
     qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
     fs::create_directories(dir / "dst");
-    // 更新 on the floating button, each press running the day to its next stop; under this seed the
-    // days before the opening bring no battle of the player's, only the destroyer's completion on the
-    // 5th, closed with Enter (a battle-occurred choice would be left to 委任 and its two reports
-    // closed with Enter). The last day run, 7 December puts up the title scene.
+    // 更新 on the floating button, each press running the day to its next stop; under this seed (the
+    // first from 1 up under which the script plays through) the days before the opening bring no
+    // battle of the player's, only the destroyer's completion on the 5th, closed with Enter (a
+    // battle-occurred choice would be left to 委任 and its two reports closed with Enter). The last
+    // day run, 7 December puts up the title scene.
     constexpr const char* kUpdate = "click 544 160\nwait 3000\n";
     constexpr const char* kDelegated =
         "click 481 382\nwait 3000\nkey Return\nwait 1500\nkey Return\nwait 2000\n";
@@ -277,7 +278,7 @@ TEST(EventGameScript, TheRegularGamesStoryOpensAWeekInWithItsPictureAndThreeMess
                                "shot second.png\nkey Return\nwait 600\n"
                                "shot third.png\nkey Return\nwait 1500\n"
                                "shot map.png\nquit\n";
-    const auto run = qorv::test::runOwnGame(dir, script, 10);
+    const auto run = qorv::test::runOwnGame(dir, script, 8);
     EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
     const std::string& log = run.log;
     const auto titled = log.find("trace message 正規ゲーム: @3照和十六年十二月七日。");

@@ -311,7 +311,7 @@ std::string halfDay() {
            "wait 300\n";
 }
 
-// With seed 129 (the first from 1 up that brings it) Germany asks at the ninth 更新 (7 December,
+// With seed 8 (the first from 1 up that brings it) Germany asks at the ninth 更新 (7 December,
 // after the story's opening scene), for グアム. The ask is accepted (受諾する, the dialog's left button at
 // (509, 360)), and Germany's thanks follow.
 TEST(OperationScript, AnAllyAsksThePlayerToJoinItsOperationAndThanksHimForAccepting) {
@@ -328,7 +328,7 @@ TEST(OperationScript, AnAllyAsksThePlayerToJoinItsOperationAndThanksHimForAccept
     script += "shot before.png\n" + halfDay() +
               "shot ask.png\nclick 509 360\nwait 800\n"
               "shot thanks.png\nclick 605 388\nwait 800\nshot map.png\nquit\n";
-    const auto run = qorv::test::runOwnGame(dir, script, 129);
+    const auto run = qorv::test::runOwnGame(dir, script, 8);
     ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
     const std::string asked = "trace cooperation asked: ドイツ グアムの占領\n";
     const std::size_t at = run.log.find(asked);

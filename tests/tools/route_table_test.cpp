@@ -659,6 +659,28 @@ TEST(RouteTableMaker, APortIsJoinedToItsNearestPortOfTheSameOwner) {
     EXPECT_EQ(lanesOf(table, 2), (std::set<int>{1, 3}));
 }
 
+// A port's lanes leave a slot for the road the world maker gives it first, which goes to a near
+// neighbour before any far road, though a road across a border counts twice its length: on a coast,
+// P0 has a near neighbour of another country, P1, 15 cells off (30 as the road counts), and one of
+// its own, P2, 22 cells off. Its lanes, four asked for out to sea, one to P1 and one to P3 just off
+// the coast, take all six slots: the lane to P1 carries its first road, so no slot is kept and P2's
+// road has none, where a road order that put P2 first would have kept one.
+TEST(RouteTableMaker, APortsFirstRoadGoesToItsNearNeighbourBeforeAFarOneOfItsOwn) {
+    auto water = [](int x, int y) { return x < 380 || x > 460 || y < 215 || y > 240; };
+    const std::vector<std::array<int, 2>> ports = {{420, 213}, {435, 213}, {398, 213}, {420, 210},
+                                                   {320, 150}, {420, 130}, {520, 150}, {420, 60}};
+    const std::string lanes = "from\tto\nP0\tP1\nP0\tP4\nP0\tP5\nP0\tP6\nP0\tP7\n";
+    const auto dir = qorv::test::makeScratchDir("route_table_near_first");
+    const auto run = runMkdata({"--only", "routetable",
+                                madeUpWorld(dir, water, ports, {1, 2, 1, 1, 1, 1, 1, 1}, lanes).string(),
+                                (dir / "out").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.out.find("P0 keeps a slot"), std::string::npos) << run.out;
+    const std::string table = qorv::test::readFileBytes(dir / "out/game/WORLD.mov");
+    ASSERT_EQ(table.size(), kMovTableSize);
+    EXPECT_EQ(lanesOf(table, 0), (std::set<int>{1, 3, 4, 5, 6, 7}));
+}
+
 TEST(RouteTableMaker, AnOceanLaneAskedForJoinsItsPortsBothWays) {
     const auto dir = qorv::test::makeScratchDir("route_table_ocean");
     const auto run = runMkdata({"--only", "routetable",

@@ -441,15 +441,20 @@ bool roadBetween(WORD from, WORD to) {
 // parts by cells of partly water are mended (Kansai, Kyushu, Java, the North Island, Florida, the
 // Kra isthmus, the Liaodong peninsula, Karelia, the Chignecto isthmus), a strait is not: it parts
 // two masses (Kyushu and Honshu from Korea and from each other, Hokkaido from Honshu, Taiwan from
-// China, Malaya and Java from Sumatra, Florida from Cuba, Orkney from Britain, Malta from Italy), and
-// the Yellow Sea parts Korea from the coast of China, though the land round it joins them. Roads join
-// neighbours: a base's near neighbours across a border are not crowded out of its slots, and no road
-// leaps past a base on its way (ワルシャワ–ローマ past ニュルンベルク, ミンスク–オデッサ past キエフ),
-// while three near neighbours keep their triangle (東京, 横須賀 and 名古屋; シンガポール,
-// クアラルンプル and コタバル; キール, ヴィルヘルム港 and アムステルダム). The same in every scenario.
-// The content build names each link it leaves without a road and each pair of one land within a
-// road's reach that gets none, with why: the masses the two stand on, the way over land against its
-// bound, the base between the two, or the full slots.
+// China, Malaya and Java from Sumatra, Florida from Cuba, Orkney from Britain, Malta from Italy, and
+// Africa from Sinai at the Suez canal, スエズ standing on the African side), and the Yellow Sea parts
+// Korea from the coast of China, though the land round it joins them. Roads join neighbours: a
+// base's near neighbours across a border are not crowded out of its slots, and no road leaps past a
+// base on its way (ワルシャワ–ローマ past ニュルンベルク, ミンスク–オデッサ past キエフ), nor between near
+// neighbours past a base nearly on its line (漢口–香港 past 長沙, 北京–南京 past 天津, 桂林–香港 past
+// 広東 two cells from 香港), while near neighbours off each other's line keep their triangle
+// (シンガポール, クアラルンプル and コタバル; 上海, 南京 and 福州; ワシントン–モントリオール with
+// ニューヨーク, 1.15 times the road through it), and a base on a cell next to one end stands at that
+// end, not between (東京–名古屋 beside 横須賀, ベルリン–ヴィルヘルム港 beside ハンブルク). The same in
+// every scenario. The content build names each link it leaves without a road, each pair of one land
+// within a road's reach that gets none and each pair of near neighbours on two masses, with why: the
+// masses the two stand on, the way over land against its bound, the base between the two, or the
+// full slots.
 TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
     struct Case {
         const char* from;
@@ -459,27 +464,32 @@ TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
     } const cases[] = {
         {"SOU", "PUS", true, ""},               // 京城 and 釜山
         {"SHI", "NKN", true, ""},               // 上海 and 南京
-        {"TKY", "NGY", true, ""},               // 東京 and 名古屋
+        {"YKS", "NGY", true, ""},               // 横須賀 and 名古屋
         {"KRE", "OSK", true, ""},               // 呉 and 大阪
         {"TPE", "TKO", true, ""},               // 台北 and 高雄
         {"SGP", "KTB", true, ""},               // シンガポール and コタバル
         {"KTB", "SGK", true, ""},               // コタバル and ソンクラー
-        {"KIL", "AMS", true, ""},               // キール and アムステルダム
+        {"WHH", "AMS", true, ""},               // ヴィルヘルム港 and アムステルダム
         {"LNG", "RGA", true, ""},               // レニングラード and リガ
         {"SFC", "LOS", true, ""},               // 桑港 and ロサンゼルス
-        {"SFC", "PTL", true, ""},               // 桑港 and ポートランド
+        {"SDC", "PTL", true, ""},               // サクラメント and ポートランド
         {"STL", "VCV", true, ""},               // シアトル and バンクーバー
         {"NGY", "OSK", true, ""},               // 名古屋 and 大阪, over Kansai
         {"SSB", "NGS", true, ""},               // 佐世保 and 長崎
         {"JRT", "SRB", true, ""},               // バタビア and スラバヤ
         {"AKL", "WLG", true, ""},               // オークランド and ウェリントン
-        {"MTA", "NOL", true, ""},               // マイアミ and ニューオリンズ
+        {"MTA", "MNG", true, ""},               // マイアミ and モンゴメリー, over Florida's neck
         {"THL", "SGK", true, ""},               // バンコク and ソンクラー, over Kra
         {"DRN", "MKD", true, ""},               // 大連 and 奉天
         {"MRM", "LNG", true, ""},               // ムルマンスク and レニングラード
         {"HLF", "MTR", true, ""},               // ハリファックス and モントリオール
         {"WRS", "MIN", true, ""},               // ワルシャワ and ミンスク
         {"KTN", "CSA", true, ""},               // 広東 and 長沙, across the front
+        {"NKN", "FZH", true, ""},               // 南京 and 福州, a triangle with 上海
+        {"WST", "MTR", true, ""},               // ワシントン and モントリオール
+        {"CAI", "SEZ", true, ""},               // カイロ and スエズ, west of the canal
+        {"CAI", "ALX", true, ""},               // カイロ and アレキサンドリア
+        {"ALX", "TBK", true, ""},               // アレキサンドリア and トブルク
         {"PUS", "SHI", false, "round by land"}, // 釜山 and 上海
         {"PUS", "TSD", false, "round by land"}, // 釜山 and 青島
         {"SOU", "NKN", false, "round by land"}, // 京城 and 南京
@@ -490,7 +500,8 @@ TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
         {"TPE", "FZH", false, "cells at"},      // 台北 and 福州
         {"SGP", "PBN", false, "cells at"},      // シンガポール and パレンバン
         {"PNG", "MDN", false, "cells at"},      // ペナン and メダン
-        {"JRT", "PBN", false, ""},              // バタビア and パレンバン, Sunda: no link
+        {"JRT", "PBN", false, "cells at"},      // バタビア and パレンバン, Sunda: no link
+        {"SEZ", "HFA", false, "cells at"},      // スエズ and ハイファ, the canal: its sea lane
         {"MTA", "GTM", false, "cells at"},      // マイアミ and グアンタナモ
         {"MLT", "TRT", false, "on no mass"},    // マルタ and ターラント
         {"GLS", "SCF", false, "cells at"},      // グラスゴー and スカパフロー
@@ -500,6 +511,23 @@ TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
         {"BDX", "NPL", false, "ローマ stands between"},         // ボルドー and ナポリ
         {"MIN", "ODS", false, "キエフ stands between"},         // ミンスク and オデッサ
         {"BRN", "KIL", false, "キール's six slots are taken"},  // ベルリン and キール
+        // Near neighbours past a base nearly on their line.
+        {"HKW", "HKN", false, "長沙 stands between"},           // 漢口 and 香港
+        {"GLN", "HKN", false, "広東 stands between"},           // 桂林 and 香港
+        {"KTN", "HKW", false, "長沙 stands between"},           // 広東 and 漢口
+        {"PKN", "NKN", false, "天津 stands between"},           // 北京 and 南京
+        {"KLL", "THL", false, "ソンクラー stands between"},     // クアラルンプル and バンコク
+        {"CRB", "THL", false, "サイゴン stands between"},       // カムラン湾 and バンコク
+        {"SGP", "SGK", false, "コタバル stands between"},       // シンガポール and ソンクラー
+        {"CLC", "MDL", false, "チッタゴン stands between"},     // カルカッタ and マンダレー
+        {"KIL", "AMS", false, "ヴィルヘルム港 stands between"}, // キール and アムステルダム
+        {"ALX", "SEZ", false, "カイロ stands between"},         // アレキサンドリア and スエズ
+        {"MTA", "NOL", false, "モンゴメリー stands between"},   // マイアミ and ニューオリンズ
+        {"SFC", "PTL", false, "サクラメント stands between"},   // 桑港 and ポートランド
+        // Past a base a cell from one end, which stands at that end, not between, though the legs
+        // through it come to 1.11 and 1.004 times the road: roads.
+        {"TKY", "NGY", true, ""}, // 東京 and 名古屋, 横須賀 beside 東京
+        {"BRN", "WHH", true, ""}, // ベルリン and ヴィルヘルム港, ハンブルク beside ヴィルヘルム港
     };
     // The build's line on a pair, names in base order; empty for none.
     auto noRoadLine = [](int a, int b) {
@@ -631,7 +659,9 @@ TEST_F(WorldContentTest, EveryCountryReachesAllItsBasesFromItsHomeBaseAtEverySta
 
 // The recipe that puts ports where fleets can sail in, on a small table: a port on a closed block
 // in Tokyo Bay moves to an open coast cell near its place but not onto the base that holds the
-// nearest one; a port already on an open block stays; a second run changes nothing.
+// nearest one; a port already on an open block stays; a second run changes nothing. The necks come
+// from mkdata's own reader, with its checks: a table naming a cell that is wholly land already stops
+// the recipe, which leaves the base table as it was.
 TEST_F(WorldContentTest, PlacingThePortsMovesOnlyPortsOnClosedBlocks) {
     if (std::system("python3 -c pass >/dev/null 2>&1") != 0) QORV_MISSING("no python3");
     const fs::path content = qorv::test::makeScratchDir("place_ports") / "content";
@@ -644,8 +674,15 @@ TEST_F(WorldContentTest, PlacingThePortsMovesOnlyPortsOnClosedBlocks) {
                               "2\tYKS\t377\t181\t1\t139.67\t35.28\n";
     qorv::test::writeFileBytes(content / "world/bases.tsv", table);
     const std::string command =
-        "python3 '" + (fs::path(QORV_SOURCE_DIR) / "tools/world/place-ports.py").string() + "' '" +
-        (dir_ / "game/WORLD.MAP").string() + "' '" + content.string() + "' > /dev/null";
+        "python3 " + qorv::test::shellQuoted(fs::path(QORV_SOURCE_DIR) / "tools/world/place-ports.py") +
+        " --mkdata " + qorv::test::shellQuoted(std::string(QORV_BIN_DIR) + "/mkdata") + " " +
+        qorv::test::shellQuoted(dir_ / "game/WORLD.MAP") + " " + qorv::test::shellQuoted(content) +
+        " > /dev/null 2>&1";
+    // 376,178 is wholly land: the necks' reader refuses the table.
+    qorv::test::writeFileBytes(content / geography::kNecksSource, "376\t178\tHonshu\n");
+    EXPECT_NE(std::system(command.c_str()), 0);
+    EXPECT_EQ(qorv::test::readFileBytes(content / "world/bases.tsv"), table);
+    fs::remove(content / geography::kNecksSource);
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string placed = qorv::test::readFileBytes(content / "world/bases.tsv");
     tables::Table rows;

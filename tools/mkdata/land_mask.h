@@ -191,10 +191,12 @@ inline bool parseLandMask(std::string_view text, LandMask& out, std::string& err
     return true;
 }
 
-// Makes the cells the necks' text names wholly land. False, with a message naming the line, on a
-// line out of form (a cell off the map, no land named) or a cell the mask already holds as wholly
-// land (the mask was made again and needs the line no more); the mask is then left as it was.
-inline bool mendNecks(std::string_view text, LandMask& mask, std::string& error) {
+// Makes the cells the necks' text names wholly land, and gives them (y * kMapColumns + x, in the
+// text's order) where asked. False, with a message naming the line, on a line out of form (a cell
+// off the map, no land named) or a cell the mask already holds as wholly land (the mask was made
+// again and needs the line no more); the mask is then left as it was.
+inline bool mendNecks(std::string_view text, LandMask& mask, std::string& error,
+                      std::vector<std::size_t>* mended = nullptr) {
     std::vector<std::size_t> cells;
     for (const tables::SourceLine& line : tables::rowLines(text)) {
         const auto fields = tables::splitFields(line.text);
@@ -215,6 +217,7 @@ inline bool mendNecks(std::string_view text, LandMask& mask, std::string& error)
     }
     for (std::size_t cell : cells)
         mask.levels[cell] = kFullLand;
+    if (mended != nullptr) *mended = std::move(cells);
     return true;
 }
 

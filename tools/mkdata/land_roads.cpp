@@ -16,6 +16,9 @@ namespace {
 constexpr int kWayDiagonalStep = 7;
 constexpr int kWayStretchHalves = 3;
 constexpr int kWaySlackCells = 4;
+// A base this near to one end of a pair (squared, in cells: on one of the end's eight neighbouring
+// cells) stands at that end, not between its ends.
+constexpr int kAtAnEndSquaredCells = 2;
 
 bool solid(const geography::LandMask& mask, int x, int y) {
     return y >= 0 && y < geography::kMapRows && mask.level(x, y) == geography::kFullLand;
@@ -191,26 +194,31 @@ class LandWays {
     std::vector<std::size_t> touched_;
 };
 
-// Marks the leaps among the pairs: a pair of bases farther apart than near neighbours whose ends a
-// third base joins by two roads within a road's reach, each shorter than the pair and together at
-// most half as long again. A leap is the longest side of a triangle of such roads, so leaving the
-// leaps out parts no bases that the roads within reach joined.
+// Marks the leaps among the pairs: a pair of bases whose ends a third base joins by two roads within
+// a road's reach, each shorter than the pair and together at most half as long again, or, between
+// near neighbours, at most kNearLeapHundredths of the pair; a base next to either end stands at that
+// end, not between them. A leap is the longest side of a triangle of such roads, so leaving the leaps
+// out parts no bases that the roads within reach joined.
 void markLeaps(std::vector<Pair>& pairs, std::size_t places) {
     std::vector<const Pair*> shortRoad(places * places, nullptr);
     for (const Pair& p : pairs)
         if (p.shortRoad()) shortRoad[p.a * places + p.b] = shortRoad[p.b * places + p.a] = &p;
     for (Pair& p : pairs) {
-        if (!p.shortRoad() || p.near()) continue;
+        if (!p.shortRoad()) continue;
         const double length = std::sqrt(double(p.squaredCells));
+        // The longest way through a base, in hundredths of the road: as long as a way over land may
+        // run, or between near neighbours nearly the road's own line.
+        const int bound = p.near() ? kNearLeapHundredths : 50 * kWayStretchHalves;
         double bestWay = 0;
         for (std::size_t c = 0; c < places; ++c) {
             const Pair *toA = shortRoad[c * places + p.a], *toB = shortRoad[c * places + p.b];
             if (toA == nullptr || toB == nullptr || toA->squaredCells >= p.squaredCells ||
-                toB->squaredCells >= p.squaredCells)
+                toB->squaredCells >= p.squaredCells || toA->squaredCells <= kAtAnEndSquaredCells ||
+                toB->squaredCells <= kAtAnEndSquaredCells)
                 continue;
             const double through =
                 std::sqrt(double(toA->squaredCells)) + std::sqrt(double(toB->squaredCells));
-            if (2 * through > kWayStretchHalves * length) continue;
+            if (100 * through > bound * length) continue;
             if (p.leapsOver == kNoBase || through < bestWay) {
                 p.leapsOver = c;
                 bestWay = through;
@@ -246,6 +254,10 @@ bool Pair::near() const {
     return squaredCells <= kNearCells * kNearCells;
 }
 
+bool Pair::takesSlots() const {
+    return shortRoad() && leapsOver == kNoBase;
+}
+
 double Pair::wayBound() const {
     return wayBoundCells(squaredCells);
 }
@@ -256,6 +268,14 @@ std::vector<Body> bodiesOf(std::span<const Place> places, const geography::LandM
     for (const Place& p : places)
         bodies.push_back(standingBody(masses, p.x, p.y));
     return bodies;
+}
+
+std::vector<const Pair*> inSlotOrder(const std::vector<Pair>& pairs) {
+    std::vector<const Pair*> order;
+    for (const bool nearPass : {true, false})
+        for (const Pair& p : pairs)
+            if (p.withinReach() && p.near() == nearPass) order.push_back(&p);
+    return order;
 }
 
 int wrapDx(int a, int b) {

@@ -17,8 +17,17 @@
 //
 // Roads join neighbours: a pair leaps when a base stands between its ends, one that roads within a
 // road's reach join to each end, each shorter than the pair and together at most half as long
-// again, as a way over land may be. Near neighbours (within kNearCells) make no leap: three of them
-// keep their triangle of roads. The world maker gives a leap no road.
+// again, as a way over land may be. Between near neighbours (within kNearCells) the base must stand
+// nearly on the road's line: the two legs through it together at most 1.15 times the road
+// (kNearLeapHundredths), so that 漢口–香港 past 長沙 (1.07) and 北京–南京 past 天津 (1.04) leap,
+// while シンガポール, クアラルンプル and コタバル keep their triangle (1.28). The figure lies where the
+// world's own triangles of near neighbours leave a gap, between 東京–舞鶴 past 名古屋 (1.147) and
+// ワシントン–モントリオール past ニューヨーク (1.155). A base on a cell next to either end (one of its
+// eight neighbours, wrapping east-west) stands at that end, not between the two, for a near pair or a
+// far one: 東京–名古屋 keeps its road though the legs through 横須賀, a cell from 東京, come to 1.11
+// times the road, while 桂林–香港 leaps past 広東, two cells from 香港. The world maker gives a leap
+// no road; its two legs, each shorter, are roads or leaps in turn, so that each land stays one road
+// network through the bases between.
 #pragma once
 
 #include <cstddef>
@@ -35,8 +44,12 @@ inline constexpr int kMaxRoadCells = 50;
 inline constexpr int kMaxJoiningRoadCells = 80;
 // How far a base reaches for land to stand on and to set out on its way over land, in cells.
 inline constexpr int kWayReachCells = 2;
-// Bases within this many cells of each other are near neighbours: no road between them leaps.
+// Bases within this many cells of each other are near neighbours: a road between them leaps only
+// past a base nearly on its line.
 inline constexpr int kNearCells = 20;
+// A road between near neighbours leaps past a base whose two legs together come to at most this
+// many hundredths of the road (far roads: 150).
+inline constexpr int kNearLeapHundredths = 115;
 
 // The way's lengths are counted in fifths of a cell: a step to a side neighbour is 5, a diagonal
 // step 7.
@@ -87,6 +100,9 @@ struct Pair {
     bool shortRoad() const;
     // Whether the pair's ends are near neighbours.
     bool near() const;
+    // Whether the pair takes slots for a road in the world maker's first passes: a road within a
+    // road's reach that leaps over no base.
+    bool takesSlots() const;
     // The longest way over land that allows a road, in cells.
     double wayBound() const;
 };
@@ -94,6 +110,10 @@ struct Pair {
 // Every pair of bases on one land mass within the joining roads' reach, shortest (by order) first,
 // then by base numbers, with the leaps marked.
 std::vector<Pair> pairsOnOneLand(std::span<const Place> places, const geography::LandMask& mask);
+
+// The pairs within a road's reach in the order the world maker offers them slots: the near
+// neighbours' first, then the far ones, each nearest first (by order). Pointers into the pairs.
+std::vector<const Pair*> inSlotOrder(const std::vector<Pair>& pairs);
 
 // The east-west distance between two columns, the shorter way round.
 int wrapDx(int a, int b);

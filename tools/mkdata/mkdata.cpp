@@ -1,5 +1,7 @@
 // Makes the game's data tree from the sources under content/: mkdata CONTENT_DIR OUTPUT_DIR.
 // --only runs just the named makers (for tests and for working on one kind of content).
+// mkdata --necks CONTENT_DIR writes nothing: it prints the land mask's mended necks ("x<TAB>y" a
+// line), read and checked as every maker reads them, for tools/world/place-ports.py.
 // The output is laid out as the game looks for it: OUTPUT_DIR is srcpath, with the data files in
 // game/. Each file comes from a content maker registered in its own source file here; they run in
 // name order and write only through the context, so two runs give the same bytes. Late makers,
@@ -15,13 +17,28 @@
 
 #include "content_registry.h"
 #include "game/hook_hand_over.h"
+#include "move_map.h"
 #include "shell/data_manifest.h"
 
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: mkdata [--only MAKER[,MAKER...]] CONTENT_DIR OUTPUT_DIR\n");
+    std::fprintf(stderr, "usage: mkdata [--only MAKER[,MAKER...]] CONTENT_DIR OUTPUT_DIR\n"
+                         "       mkdata --necks CONTENT_DIR\n");
     return 2;
+}
+
+// The necks the makers mend in the land mask, one cell a line; 1 when the mask or the necks' table
+// cannot be read or is out of form, said on standard error.
+int printNecks(const char* contentDir) {
+    mkdata::ContentContext ctx(contentDir, {});
+    ctx.setCurrentMaker("necks");
+    geography::LandMask mask;
+    std::vector<std::size_t> necks;
+    if (!geography::readLandMask(ctx, mask, &necks)) return 1;
+    for (std::size_t cell : necks)
+        std::printf("%zu\t%zu\n", cell % geography::kMapColumns, cell / geography::kMapColumns);
+    return 0;
 }
 
 std::vector<std::string> splitNames(std::string_view list) {
@@ -40,6 +57,7 @@ std::vector<std::string> splitNames(std::string_view list) {
 int main(int argc, char** argv) {
     // The prepared games are played by the game's own code, with its hooks.
     handOverHooks();
+    if (argc > 1 && std::string_view(argv[1]) == "--necks") return argc == 3 ? printNecks(argv[2]) : usage();
     std::vector<std::string> only;
     int arg = 1;
     if (argc > 1 && std::string_view(argv[1]) == "--only") {

@@ -88,17 +88,20 @@ bool deriveMoveMap(mkdata::ContentContext& ctx, const LandMask& mask, MoveMap& o
     return true;
 }
 
-bool readLandMask(mkdata::ContentContext& ctx, LandMask& out) {
+bool readLandMask(mkdata::ContentContext& ctx, LandMask& out, std::vector<std::size_t>* necks) {
     mkdata::Bytes text;
     if (!ctx.readSource(kLandMaskSource, text)) return false;
     std::string error;
     if (!parseLandMask(mkdata::textOf(text), out, error))
         return ctx.fail(std::string(kLandMaskSource) + ": " + error);
     // A made-up world of a test may have no necks to mend.
-    if (!std::filesystem::exists(ctx.contentDir() / kNecksSource)) return true;
-    mkdata::Bytes necks;
-    if (!ctx.readSource(kNecksSource, necks)) return false;
-    return mendNecks(mkdata::textOf(necks), out, error) || ctx.fail(error);
+    if (!std::filesystem::exists(ctx.contentDir() / kNecksSource)) {
+        if (necks != nullptr) necks->clear();
+        return true;
+    }
+    mkdata::Bytes table;
+    if (!ctx.readSource(kNecksSource, table)) return false;
+    return mendNecks(mkdata::textOf(table), out, error, necks) || ctx.fail(error);
 }
 
 } // namespace geography

@@ -5,7 +5,7 @@
 //
 // A lane takes the port's route-node slot of the same number, where the world maker then puts its
 // roads in the slots left free. A port none of whose lanes would lead to the base of its first road
-// (its nearest neighbour on its own land within a road's reach, land_roads.h) keeps one slot for
+// (the first of the world maker's slot order, landroads::inSlotOrder) keeps one slot for
 // that road: it takes five lanes at most, so that a coast is never cut off by land from its own
 // hinterland by its lanes (釜山's six lanes, to Japan, 大連 and the coast of China, would leave no
 // slot for the road to 京城).
@@ -40,21 +40,16 @@ bool readPorts(mkdata::ContentContext& ctx, std::vector<sealanes::Port>& ports) 
 std::vector<std::size_t> portsShortOfARoad(const sealanes::RouteTable& table,
                                            std::span<const sealanes::Port> ports,
                                            const std::vector<landroads::Pair>& pairs) {
+    const auto order = landroads::inSlotOrder(pairs);
     std::vector<std::size_t> out;
     for (std::size_t i = 0; i < ports.size(); ++i) {
         const auto base = static_cast<std::size_t>(ports[i].base);
-        // The road the world maker gives the port first: its nearest near neighbour's, else its
-        // nearest far road that leaps over no base (the pairs come nearest first).
-        auto roadOfPort = [&](bool nearOnly) {
-            return std::ranges::find_if(pairs, [&](const landroads::Pair& p) {
-                return p.shortRoad() && p.leapsOver == landroads::kNoBase && (!nearOnly || p.near()) &&
-                       (p.a == base || p.b == base);
-            });
-        };
-        auto first = roadOfPort(true);
-        if (first == pairs.end()) first = roadOfPort(false);
-        if (first == pairs.end()) continue;
-        const std::size_t other = first->a == base ? first->b : first->a;
+        // The road the world maker gives the port first: its first in the slot order.
+        const auto first = std::ranges::find_if(order, [&](const landroads::Pair* p) {
+            return p->takesSlots() && (p->a == base || p->b == base);
+        });
+        if (first == order.end()) continue;
+        const std::size_t other = (*first)->a == base ? (*first)->b : (*first)->a;
         bool roadFree = false, laneCarriesRoad = false;
         for (int slot = 0; slot < sealanes::kSlots; ++slot) {
             const int head = table.heads[base * sealanes::kSlots + static_cast<std::size_t>(slot)];

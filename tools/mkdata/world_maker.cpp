@@ -11,10 +11,12 @@
 //
 // Roads join neighbours. A base's slots go to its near neighbours on land (within 20 cells) before
 // any far road, nearest first (a road across a border counting twice its length); then the far
-// roads take the slots left, nearest first, but a leap takes none: a road whose ends a base between
-// them joins by two shorter roads that together run at most half as long again (ワルシャワ–ローマ,
-// with ニュルンベルク between), so that no road runs past the bases on its way from a front to a land
-// far behind it. Three near neighbours keep their triangle of roads. Last, a longer road joins the
+// roads take the slots left, nearest first (landroads::inSlotOrder, which the route table's maker
+// reads too). A leap takes none: a road whose ends a base between them joins by two shorter roads
+// that together run at most half as long again (ワルシャワ–ローマ, with ニュルンベルク between), or,
+// between near neighbours, past a base nearly on its line (漢口–香港, past 長沙; the figure is in
+// land_roads.h), so that no road runs past the bases on its way; a base next to either end stands at
+// that end, not between (東京–名古屋 keeps its road beside 横須賀). Last, a longer road joins the
 // parts of a land that these leave apart. So a near neighbour across a border (ワルシャワ–ミンスク,
 // 15 cells) is not crowded out of a base's slots by its own country's far roads, nor by roads that
 // leap over the base next door (ミンスク–オデッサ past キエフ).
@@ -163,12 +165,15 @@ std::string leapsOver(const world::World& w, const std::vector<landroads::Place>
         return std::sqrt(double(landroads::squaredCells(places[a], places[b])));
     };
     const std::size_t c = p.leapsOver;
+    char times[16];
+    std::snprintf(times, sizeof times, "%.3f", (cells(p.a, c) + cells(c, p.b)) / cells(p.a, p.b));
     return "one mass and a way over land, but " + w.bases[c].name + " stands between (" +
-           cellsText(cells(p.a, c)) + " and " + cellsText(cells(c, p.b)) + " cells to the two)";
+           cellsText(cells(p.a, c)) + " and " + cellsText(cells(c, p.b)) + " cells to the two, " + times +
+           " times the road)";
 }
 
-// Sea lanes in the slots of the route table's head, then roads in the free slots: the near
-// neighbours' first, then the far ones that leap over no base, each nearest first; then, up to the
+// Sea lanes in the slots of the route table's head, then roads in the free slots, in the slot order:
+// the near neighbours' first, then the far ones, each nearest first, a leap taking none; then, up to the
 // joining roads' reach, whatever joins two parts of a land mass that those left apart. Where two
 // bases near each other on one land mass have no way over land that a road may take (the sea lies
 // between them), both being ports gives them a link without a road instead, as the shipping links
@@ -225,16 +230,14 @@ std::vector<Nodes> nodeSlots(const world::World& w, const std::vector<landroads:
         if (slots && w.bases[p.a].port && w.bases[p.b].port) (void)link(p.a, p.b, false);
         reasons[{p.a, p.b}] = {wayTooLong(p), true};
     };
-    for (const bool nearPass : {true, false})
-        for (const landroads::Pair& p : pairs) {
-            if (!p.withinReach() || p.near() != nearPass) continue;
-            if (!p.road())
-                refuse(p);
-            else if (p.leapsOver != landroads::kNoBase)
-                reasons[{p.a, p.b}] = {leapsOver(w, places, p), true};
-            else
-                road(p);
-        }
+    for (const landroads::Pair* p : landroads::inSlotOrder(pairs)) {
+        if (!p->road())
+            refuse(*p);
+        else if (p->leapsOver != landroads::kNoBase)
+            reasons[{p->a, p->b}] = {leapsOver(w, places, *p), true};
+        else
+            road(*p);
+    }
     for (const landroads::Pair& p : pairs) {
         if (sets.root(p.a) == sets.root(p.b)) {
             if (!p.withinReach())
@@ -253,11 +256,11 @@ std::vector<Nodes> nodeSlots(const world::World& w, const std::vector<landroads:
     return nodes;
 }
 
-// Each link the node slots leave without a road, and each pair of one land mass within a road's
-// reach that gets no road or that the sea parts, whether linked or not: the two bases, how far
-// apart, why no road joins them (the masses they stand on, the way against its bound, the base
-// between them, the full slots or the road's reach) and what joins them instead. One line a pair, in
-// base order.
+// Each link the node slots leave without a road, each pair of one land mass within a road's reach
+// that gets no road or that the sea parts, and each pair of near neighbours on two masses, whether
+// linked or not: the two bases, how far apart, why no road joins them (the masses they stand on, the
+// way against its bound, the base between them, the full slots or the road's reach) and what joins
+// them instead. One line a pair, in base order.
 std::vector<std::string> linksWithoutRoad(const world::World& w, const std::vector<landroads::Place>& places,
                                           const geography::LandMask& mask, const std::vector<Nodes>& nodes,
                                           const NoRoadReasons& reasons) {
@@ -290,6 +293,13 @@ std::vector<std::string> linksWithoutRoad(const world::World& w, const std::vect
                 listed.insert({std::min<std::size_t>(a, node - 1u), std::max<std::size_t>(a, node - 1u)});
     for (const auto& [pair, reason] : reasons)
         if (reason.listed) listed.insert(pair);
+    // Near neighbours that the sea parts onto two masses (or one on no mass), linked or not.
+    for (std::size_t a = 0; a < places.size(); ++a)
+        for (std::size_t b = a + 1; b < places.size(); ++b)
+            if ((bodies[a].number < 0 || bodies[a].number != bodies[b].number) &&
+                landroads::squaredCells(places[a], places[b]) <=
+                    landroads::kNearCells * landroads::kNearCells)
+                listed.insert({a, b});
     std::vector<std::string> lines;
     for (const auto& [a, b] : listed) {
         const std::string link = linkOf(a, b);

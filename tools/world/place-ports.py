@@ -4,17 +4,20 @@
 A fleet's route may end only on a cell whose 2 x 2 block the movement map opens, so a port that
 stands on a closed block could never be reached. Each such port is moved to the cell nearest its
 longitude and latitude that lies in an open block, has land in it and counts as coast in the mask
-(with its necks mended, as the content makers read it),
-holds no other base, and lies at most REACH cells from that place. Ports already on open blocks
-keep their cells. The bases are taken in number order, so a run gives the same table every time.
+(with its necks mended, as the content makers read it: mkdata reads and checks the necks' table and
+names the cells), holds no other base, and lies at most REACH cells from that place. Ports already
+on open blocks keep their cells. The bases are taken in number order, so a run gives the same table
+every time.
 
-usage: place-ports.py WORLD.MAP [CONTENT_DIR]
+usage: place-ports.py [--mkdata PROGRAM] WORLD.MAP [CONTENT_DIR]
+  PROGRAM     mkdata (default: the one of the build that made WORLD.MAP, <build>/bin/mkdata)
   WORLD.MAP   the movement map as mkdata makes it (<build>/data/game/WORLD.MAP)
   CONTENT_DIR the content folder (default: the one beside this script's tools folder)
 The table is rewritten in place; each moved port is listed on standard output.
 """
 import math
 import os
+import subprocess
 import sys
 
 REACH = 5  # cells, in x and in y, from the place's own point on the map
@@ -45,18 +48,14 @@ def read_mask(path):
     return rows, float(fields["west"]), float(fields["north"]), float(fields["south"])
 
 
-def mend_necks(mask, path):
-    """Makes the cells of the necks' table wholly land, as the content makers read the mask."""
-    if not os.path.exists(path):
-        return
-    for number, line in enumerate(open(path, encoding="utf-8"), 1):
-        line = line.rstrip("\n")
-        if not line or line.startswith("#"):
-            continue
-        fields = line.split("\t")
-        if len(fields) != 3 or not fields[0].isdigit() or not fields[1].isdigit():
-            sys.exit("%s:%d: expected x, y and the land the cell joins" % (path, number))
-        mask[int(fields[1])][int(fields[0])] = 15
+def mend_necks(mask, mkdata, content):
+    """Makes the necks wholly land, as the content makers read the mask: mkdata names them."""
+    run = subprocess.run([mkdata, "--necks", content], stdout=subprocess.PIPE, text=True)
+    if run.returncode != 0:
+        sys.exit("%s --necks %s failed" % (mkdata, content))
+    for line in run.stdout.splitlines():
+        x, y = line.split("\t")
+        mask[int(y)][int(x)] = 15
 
 
 def mercator(lat):
@@ -64,15 +63,21 @@ def mercator(lat):
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
+    args = sys.argv[1:]
+    mkdata = None
+    if args[:1] == ["--mkdata"] and len(args) >= 2:
+        mkdata, args = args[1], args[2:]
+    if len(args) not in (1, 2):
         sys.exit(__doc__)
-    move_map = open(sys.argv[1], "rb").read()
+    move_map = open(args[0], "rb").read()
     if len(move_map) != 10000:
-        sys.exit("%s: %d bytes, not 10000" % (sys.argv[1], len(move_map)))
-    content = sys.argv[2] if len(sys.argv) == 3 else os.path.join(
+        sys.exit("%s: %d bytes, not 10000" % (args[0], len(move_map)))
+    if mkdata is None:
+        mkdata = os.path.join(os.path.dirname(os.path.abspath(args[0])), "..", "..", "bin", "mkdata")
+    content = args[1] if len(args) == 2 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
     mask, west, north, south = read_mask(os.path.join(content, "geography", "landmask.txt"))
-    mend_necks(mask, os.path.join(content, "geography", "necks.tsv"))
+    mend_necks(mask, mkdata, content)
     top, bottom = mercator(north), mercator(south)
 
     def level(x, y):
