@@ -318,8 +318,10 @@ class ScenarioTablesTest : public ScenarioSetupTest {
     }
 
     // A running game with marks of its own, saved (in the current folder) to compare with what a
-    // new game that did not start leaves.
+    // new game that did not start leaves. The saves' headers keep the clock that stands still: with
+    // the real one two saves differ whenever a minute turns between them.
     static void putRunningGame() {
+        setSaveClock(qorv::test::fixedSaveClock);
         setUDfGlobal(kMarkFlag);
         setCDcPoint(2, 777);
         ASSERT_EQ(saveAllData("before.ktq"), 1);
