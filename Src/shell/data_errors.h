@@ -1,6 +1,6 @@
 // Errors of the game's data files. Each names its file as the player finds it, relative to the data
-// folder, and each is counted: a game started or loaded after one would play on tables that are
-// not the ones it was made with, so the new-game and load passes refuse once any was reported.
+// folder, and each is counted: a new game or a load during which one was reported would play on
+// tables that are not the ones it was made with, so the pass compares the count before and after.
 #pragma once
 
 #include <string>

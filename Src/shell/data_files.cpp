@@ -200,7 +200,7 @@ int openDataFile(HANDLE* out, const char* name, int mode) {
         }
         if (file != INVALID_HANDLE_VALUE) {
             // A file that differs from its manifest line is named here; the reader still gets it,
-            // and the passes that start a game refuse once any was named.
+            // and a pass that starts a game refuses when one was named during it.
             if (mode != 1) (void)checkDataFileOnRead(path.c_str());
             if (out) *out = file;
             return 1;
