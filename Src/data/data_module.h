@@ -78,7 +78,8 @@ inline constexpr BYTE kCurrentSaveVersion = 5;
 // Raw blocks at the file's current position. load reads into a scratch copy first and replaces
 // the table only when the whole block was read: it gives 1 then, 0 for a short file.
 [[nodiscard]] int loadRawBlock(HANDLE file, std::span<BYTE> table);
-// 1 when written, 0 when the write failed (the file has then been closed).
+// 1 when written; 0 for an empty block or a failed write. The file stays open either way: the pass
+// that wrote it drops the unfinished file (discardDataFile), so the old one stays.
 [[nodiscard]] int saveRawBlock(HANDLE file, std::span<const BYTE> table);
 
 // A ring of records saved behind its two u16 indices: a 4-byte block {first, second}, then the

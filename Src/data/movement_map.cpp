@@ -354,7 +354,12 @@ int loadMoveMap(const char* name) {
     const std::string file = name ? name : "";
     std::vector<BYTE> scratch(kMoveMapSize + 1);
     // One byte more than the map: a longer file is not this map either.
-    const DWORD got = dataFileFound(file) ? loadFileUpTo(file.c_str(), scratch.data(), kMoveMapSize + 1) : 0;
+    if (!dataFileFound(file)) {
+        std::fill(gMoveMap.bytes().begin(), gMoveMap.bytes().end(), BYTE{0});
+        reportUnopenedDataFile(file.c_str());
+        return 0;
+    }
+    const DWORD got = loadFileUpTo(file.c_str(), scratch.data(), kMoveMapSize + 1);
     if (got != kMoveMapSize) {
         std::fill(gMoveMap.bytes().begin(), gMoveMap.bytes().end(), BYTE{0});
         reportFile("移動マップが読めません", "loadMoveMap", file);
@@ -515,7 +520,16 @@ int loadMovRouteTable(const char* moveMapName) {
     if (table == nullptr) return 0;
     const std::string file = movTableFileName(moveMapName);
     std::vector<BYTE> scratch(kMovTableSize + 1);
-    const DWORD got = dataFileFound(file) ? loadFileUpTo(file.c_str(), scratch.data(), kMovTableSize + 1) : 0;
+    // Read through the file layer as the scenario's other files are: one that cannot be opened goes
+    // to the disk error box, or (while failures are quiet) is named as such.
+    HANDLE handle = nullptr;
+    if (openDataFile(&handle, file.c_str(), 0) != 1) {
+        std::fill_n(table, kMovTableSize, BYTE{0});
+        reportUnopenedDataFile(file.c_str());
+        return 0;
+    }
+    const DWORD got = readDataFile(handle, scratch.data(), kMovTableSize + 1);
+    (void)closeDataFile(handle); // opened for reading: its close cannot fail
     scratch.resize(got == kMovTableSize ? kMovTableSize : 0);
     if (got != kMovTableSize || !checkMovRouteTable(scratch)) {
         std::fill_n(table, kMovTableSize, BYTE{0});

@@ -67,9 +67,10 @@ void setMovValue(WORD base, WORD slot, WORD k, DWORD value);
 // replaced by "mov".
 std::string movTableFileName(const char* moveMapName);
 // Reads the route table that goes with the movement map (movTableFileName) whole into work buffer
-// 1. A missing file, one of another size, a head byte naming no base (past 1 + 224) or a point of
-// a lane in use that lies off the map before its end mark is reported and leaves an empty table
-// (no lanes), never a half-read one; 0 then, 1 when read.
+// 1, through the file layer: one that cannot be opened goes to the disk error box, or while
+// failures are quiet is named as missing or unreadable. That, one of another size, a head byte
+// naming no base (past 1 + 224) or a point of a lane in use that lies off the map before its end
+// mark is reported and leaves an empty table (no lanes), never a half-read one; 0 then, 1 when read.
 [[nodiscard]] int loadMovRouteTable(const char* moveMapName);
 // 1 when the route table file of the movement map is there to be read.
 int findMovRouteTable(const char* moveMapName);

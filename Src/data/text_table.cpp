@@ -84,7 +84,7 @@ int loadTextTable(const char* fileName) {
     HANDLE file = nullptr;
     // Only a quiet open comes back without a file (the disk box otherwise retries or ends the game).
     if (openDataFile(&file, fileName, 0) != 1) {
-        reportDataFileError(fileName, sj("読み込めません"));
+        reportUnopenedDataFile(fileName);
         return 0;
     }
     std::vector<std::uint8_t> bytes(kTextHeaderSize);
@@ -114,17 +114,12 @@ int checkScenarioTextTable() {
     char name[kTextFileNameSize + 1] = {};
     std::memcpy(name, pgetSDtextFile(), kTextFileNameSize);
     if (name[0] == '\0') return 1;
-    // Looked for first: a missing file is reported here rather than by the disk error box, whose
-    // other answers end the game.
-    if (findGameFile(name).empty()) {
-        reportDataFileError(name, sj("ファイルがありません"));
-        return 0;
-    }
     TextTable kept = gTextTable;
     int read = 0;
     {
-        // What is there but will not open (a folder, a file no one may read) is reported like a
-        // damaged file rather than by the disk box.
+        // A pass that starts a game has held the file against the tree's manifest first, where one
+        // that cannot be opened went to the disk error box. Gone or unopenable since, it is named
+        // as every reader of the pass names such a file, and fails the pass.
         QuietDiskErrors quiet;
         read = loadTextTable(name);
     }

@@ -95,6 +95,18 @@ void getTDscoutSkil(WORD country, WORD troop, WORD* out) {
     }
 }
 
+WORD longAttackReach(WORD range, int setting) {
+    if (range <= 4) return range;
+    switch (setting) {
+    case 1:
+        return static_cast<WORD>(range * 3 / 4);
+    case 2:
+        return static_cast<WORD>(range / 2);
+    default:
+        return range;
+    }
+}
+
 namespace {
 
 // getTDwpAttackPower, or with threeQuarters the shot from three quarters of the range step 5 finds.
@@ -167,11 +179,7 @@ int attackPowerOf(WORD country, WORD troop, WORD slot, WORD targetKind, WORD dis
     const WORD range = getWDrange(armament);
     out->range = range;
     if (threeQuarters) distance = static_cast<WORD>(range * 3 / 4);
-    WORD reach = range;
-    if (range > 4) {
-        if (longAttack == 1) reach = static_cast<WORD>(range * 3 / 4);
-        if (longAttack == 2) reach = static_cast<WORD>(range / 2);
-    }
+    const WORD reach = longAttackReach(range, longAttack);
 
     // Step 6.
     std::uint32_t hit = getWDgunHitPower(armament, targetKind, shell);

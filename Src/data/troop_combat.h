@@ -37,6 +37,11 @@ inline constexpr WORD kMissileAmmoIndex = 18;
 inline constexpr int kShotOutOfRange = 0;
 inline constexpr int kShotFires = 1;
 inline constexpr int kShotCannot = 2;
+// How far a weapon of this range reaches under the player's long attack setting (1 three quarters,
+// 2 half of the range, anything else the whole range): only a range beyond 4 cells is shortened.
+// A ship's shot and a base's gun both go by it.
+WORD longAttackReach(WORD range, int setting);
+
 // Fills out for a shot of weapon slot at a target of class targetKind at distance; relation
 // selects the mount count by the target's bearing (0 ahead, 4 astern, any other abeam).
 // 1 fires, 0 the target is beyond range, 2 the slot cannot fire (also after a range report).

@@ -83,7 +83,12 @@ int freeEventTable() {
 
 int loadEventTable(const char* name) {
     HANDLE file = nullptr;
-    if (name == nullptr || openDataFile(&file, name, 0) == 0) return refuse(name, "cannot be opened");
+    if (name == nullptr || openDataFile(&file, name, 0) == 0) {
+        // Named as every reader of the game's files names one it cannot open.
+        emptyTable();
+        reportUnopenedDataFile(name ? name : "");
+        return 0;
+    }
     std::array<BYTE, 4> head{};
     std::vector<BYTE> body;
     const bool headRead = readDataFile(file, head.data(), static_cast<DWORD>(head.size())) == head.size();

@@ -39,7 +39,9 @@ int freeEventTable();
 // Reads the file's entry count and body size, then the body. The table is taken only when the
 // body fits (size <= 6,000), the entries fit inside it (count x 3 <= size), the whole body was
 // read and every entry has a known trigger type and a script start inside the scripts; otherwise
-// the error is reported, the table is left empty (no events run) and 0 is returned.
+// the error is reported, the table is left empty (no events run) and 0 is returned. A file that
+// cannot be opened goes to the disk error box, or while failures are quiet is named as missing or
+// unreadable, as every reader of the game's files names one.
 [[nodiscard]] int loadEventTable(const char* name);
 
 WORD getEventCount();

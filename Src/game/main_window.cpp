@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "Class/window_handles.h"
@@ -234,13 +235,18 @@ void returnToMenu(HWND window) {
         PostMessageA(window, kMsgBattleToMenu, 0, 0);
 }
 
-// The manual is a page of the data tree shown by the desktop's browser. Where it cannot be shown
-// (no page, no browser), the player is told which file to open.
+// The manual is a page of the data tree shown by the desktop's browser. Where it cannot be shown,
+// the player is told which file to open, or that the page is not there (the game plays on without
+// it).
 void openManual(HWND window, const char* helpFile, UINT command, std::uintptr_t data) {
     if (WinHelpA(window, helpFile, command, data)) return;
+    const std::string page = platform::helpPagePath(helpFile, command);
+    std::error_code ec;
+    const bool there = std::filesystem::is_regular_file(page, ec);
     const std::string text =
-        sj("マニュアルを開けませんでした。\nブラウザで次のファイルを開いてください。\n") +
-        utf8ToCp932(platform::helpPagePath(helpFile, command));
+        sj(there ? "マニュアルを開けませんでした。\nブラウザで次のファイルを開いてください。\n"
+                 : "マニュアルを開けませんでした。\n次のファイルがありません。\n") +
+        utf8ToCp932(page);
     MessageBoxA(window, text.c_str(), sj("ヘルプ"), MB_OK | MB_ICONEXCLAMATION);
 }
 

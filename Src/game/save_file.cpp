@@ -218,7 +218,9 @@ std::string unsafeSavedRecord(HANDLE file) {
 // data files its scenario record names. The record follows the header of a file that has one, and
 // opens one that has none (a scenario). Only the file's start is read, beside the file layer, so
 // that the pass's own reads meet the disk as they would without it; a file that cannot be read
-// names only itself.
+// names only itself. A record that fails its check names nothing either: its names are never
+// looked up, so that a save naming something outside the tree touches nothing there, and the load
+// refuses it as damaged.
 std::vector<std::string> filesReadWith(const std::string& found) {
     std::vector<std::string> names{found};
     std::vector<std::uint8_t> start;
@@ -228,9 +230,17 @@ std::vector<std::string> filesReadWith(const std::string& found) {
     const std::size_t at =
         saveVersionOfMagic(start.data(), static_cast<DWORD>(start.size())) != 0 ? kUserHeaderSize : 0;
     if (start.size() < at + kScenarioRecordSize) return names;
-    for (std::string& name : scenarioFilesRead(std::span<const BYTE>(start).subspan(at, kScenarioRecordSize)))
+    const std::span<const BYTE> record = std::span<const BYTE>(start).subspan(at, kScenarioRecordSize);
+    if (!firstUnsafeScenarioField(record).empty()) return names;
+    for (std::string& name : scenarioFilesRead(record))
         names.push_back(std::move(name));
     return names;
+}
+
+// Whether the manifest lists the game file as a file of the tree's game folder (a prepared game or
+// a scenario, named bare as the new game names it).
+bool listedGameFile(const char* name) {
+    return findListedDataFile("game/" + cp932ToUtf8(name)) == DataFileListing::Listed;
 }
 
 // The files named in the scenario record come from the scenario's folder, not the save.
@@ -442,7 +452,11 @@ int saveAllData(const char* fileName) {
 
 int checkDataTreeForGame(const char* gameFile) {
     const std::string found = findGameFile(gameFile);
-    return checkWholeDataTree(found.empty() ? std::vector<std::string>{} : filesReadWith(found));
+    if (!found.empty()) return checkWholeDataTree(filesReadWith(found));
+    // A game file the tree lists that is gone is one the pass reads, as one with a folder in its
+    // place is: the disk error box asks for it.
+    if (listedGameFile(gameFile)) return checkWholeDataTree(std::vector<std::string>{gameFile});
+    return checkWholeDataTree();
 }
 
 LoadResult loadGameFile(const char* fileName, SaveOrigin origin) {
@@ -460,9 +474,13 @@ LoadResult loadGameFile(const char* fileName, SaveOrigin origin) {
     const int errors = dataFileErrorCount();
     QuietDiskErrors quiet;
     const std::string found = findGameFile(fileName);
-    if (found.empty()) return LoadResult::Refused;
     HANDLE file = nullptr;
-    if (openDataFile(&file, found.c_str(), 0) != 1) return LoadResult::Refused;
+    if (found.empty() || openDataFile(&file, found.c_str(), 0) != 1) {
+        // A game file of the tree gone since the check is named as every reader of the pass names
+        // a file it cannot open; a save of the player's that is gone is the caller's to tell.
+        if (listedGameFile(fileName)) reportUnopenedDataFile(fileName);
+        return LoadResult::Refused;
+    }
     // The game writes every save with its header: one without is damaged, and its blocks would
     // be read from the start of the file as if it were a prepared game. Its scenario record names
     // the data files the load opens: a name that is no file of the tree, or not of its kind, is

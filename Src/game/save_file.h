@@ -47,8 +47,10 @@ enum class SaveOrigin : std::uint8_t { DataTree, Player };
 // Holds the data tree against its manifest (checkWholeDataTree) before a load or a new game reads
 // the game in gameFile, named as the pass names it (a save, a prepared game or a scenario, found
 // by findGameFile): the pass reads that file and the data files its scenario record names, so one
-// of those that cannot be opened goes to the disk error box; any other file of the tree that is
-// missing or damaged is named, and refuses the pass. 1 when the tree serves the pass.
+// of those that cannot be opened goes to the disk error box (a game file the tree lists that is
+// gone too); any other file of the tree that is missing or damaged is named, and refuses the pass but
+// for one the game plays without. A record that fails its check (data/scenario_files.h) names no
+// file: nothing it names is looked up. 1 when the tree serves the pass.
 [[nodiscard]] int checkDataTreeForGame(const char* gameFile);
 
 // The room a save of the running game needs, as the modules count their blocks.

@@ -99,9 +99,11 @@ int loadScenarioFiles() {
     const bool map = loadMoveMap(moveMap.c_str()) == 1;
     const bool texts = checkScenarioTextTable() == 1;
     // The lanes belong to the map just read; a scenario without a lane file has none rather than
-    // the previous scenario's, but a lane file that is there must read whole.
+    // the previous scenario's, but a lane file that the tree lists or that is there must read
+    // whole: one gone since the tree's check fails the pass like the scenario's other files.
     bool lanes = true;
-    if (findMovRouteTable(moveMap.c_str()))
+    const std::string laneFile = "game/" + cp932ToUtf8(movTableFileName(moveMap.c_str()));
+    if (findListedDataFile(laneFile) == DataFileListing::Listed || findMovRouteTable(moveMap.c_str()))
         lanes = loadMovRouteTable(moveMap.c_str()) == 1;
     else
         clearMovRouteTable();
@@ -123,11 +125,14 @@ void clearNewGameProductionLines(BYTE phase) {
 
 namespace {
 
-// The notice of a new game that did not start, the running game as it was: the save folder was
-// full, or (folderFull false) it could not be written or a data file named before stopped the game.
-void showNewGameNotStarted(bool folderFull) {
-    showSaveNotice(sj("ゲームを始められませんでした。"),
-                   folderFull ? sj("ディスクの空き容量が足りません") : sj("ゲームは元のまま続きます。"));
+// The notice of a new game that did not start: the save folder was full, or (folderFull false) it
+// could not be written or a data file named before stopped the game. Where a game runs (running),
+// it goes on as it was; where none does (the opening screen), there is nothing to go on with.
+void showNewGameNotStarted(bool running, bool folderFull) {
+    const char* second = folderFull ? sj("ディスクの空き容量が足りません")
+                         : running  ? sj("ゲームは元のまま続きます。")
+                                    : nullptr;
+    showSaveNotice(sj("ゲームを始められませんでした。"), second);
 }
 
 // The prepared game of a scenario: its file with the extension "ktq"; empty for a name too short.
@@ -145,9 +150,10 @@ int initFromPreparedGame(const char* scenarioFile, BYTE phase) {
         reportFailedScenario(scenarioFile, errors);
         return 0;
     }
+    // Only a running game is written aside by the load, so a folder that fails it means one runs.
     const LoadResult loaded = loadGameFile(name.c_str(), SaveOrigin::DataTree);
     if (loaded == LoadResult::FolderFull || loaded == LoadResult::FolderFailed) {
-        showNewGameNotStarted(loaded == LoadResult::FolderFull);
+        showNewGameNotStarted(true, loaded == LoadResult::FolderFull);
         return 0;
     }
     if (loaded != LoadResult::Loaded) {
@@ -337,12 +343,12 @@ int initGameInPhase(const char* scenarioFile, BYTE phase) {
     // and the player is told that the game goes on as it was. A file put right since is taken again.
     const bool tables = checkOverrideKey();
     if (checkDataTreeForGame(tables ? scenarioFile : preparedGameName(scenarioFile).c_str()) != 1) {
-        showNewGameNotStarted(false);
+        showNewGameNotStarted(running, false);
         return 0;
     }
     const KeptGame kept = keepRunningGame();
     if (kept != KeptGame::Kept) {
-        showNewGameNotStarted(kept == KeptGame::FolderFull);
+        showNewGameNotStarted(running, kept == KeptGame::FolderFull);
         return 0;
     }
     const int errors = dataFileErrorCount();
@@ -354,7 +360,7 @@ int initGameInPhase(const char* scenarioFile, BYTE phase) {
         if (running && restoreRunningGame() != 1)
             showErrorMessage(sj("元のゲームに戻せませんでした"));
         else if (dataFileErrorCount() != errors)
-            showNewGameNotStarted(false);
+            showNewGameNotStarted(running, false);
         return 0;
     }
     dropRunningGame();

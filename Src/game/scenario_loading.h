@@ -32,9 +32,9 @@ int initGameFromScenario(const char* scenarioFile);
 
 // The data files the scenario record names, read for every new game and after every load: the
 // event table, the unit types, both armament tables, the movement map and its route table. 1 when
-// every one was read whole (a scenario without a route table file has no lanes); each that fails
-// is reported, and the game that named them is not played: without its events, unit types or map
-// it would play on as another game.
+// every one was read whole (a scenario whose route table file is neither listed in the tree nor
+// there has no lanes); each that fails is reported, and the game that named them is not played:
+// without its events, unit types, map or lanes it would play on as another game.
 [[nodiscard]] int loadScenarioFiles();
 
 // A new game's production lines: all cleared but the player's first lines in the phases that

@@ -217,14 +217,19 @@ std::string keyOfOpenedName(const std::string& name) {
     return {};
 }
 
+// What becomes of a listed file that cannot be opened (gone, or a folder or a named pipe in its
+// place): named like any other fault, or sent to the disk error box naming it, as the file layer
+// sends one (retry looks again, the box's other answers end the game).
+enum class Unopened : std::uint8_t { Named, AskToRetry };
+// Whether a fault found again in a file unchanged since is named again, or only when it is news.
+enum class Naming : std::uint8_t { WhenNews, EveryTime };
+
 // Compares a listed file with its line when it was not compared yet, or its stamp no longer says it
 // is the file compared; false when something is wrong with it. What is wrong is named by the file's
 // path in the data folder when it is found (a file found so again, unchanged, is not named twice),
-// and with nameAgain whenever it is asked. With askToOpen, a file that cannot be opened (gone, or a
-// folder or a named pipe in its place) goes to the disk error box naming it, as the file layer sends
-// one: retry looks again, the box's other answers end the game.
-bool compareWithManifest(const std::string& key, const DataManifestEntry& entry, bool askToOpen,
-                         bool nameAgain) {
+// and with Naming::EveryTime whenever it is asked.
+bool compareWithManifest(const std::string& key, const DataManifestEntry& entry, Unopened unopened,
+                         Naming naming) {
     const std::string path = gCheck.folder + entry.path;
     // The game names files in cp932; the manifest lists them as they lie on disk.
     const std::string name = joinDataPath(getSrcPath(), utf8ToCp932(entry.path));
@@ -233,13 +238,14 @@ bool compareWithManifest(const std::string& key, const DataManifestEntry& entry,
     const auto known = gCheck.compared.find(key);
     if (known != gCheck.compared.end() && known->second.settled && compared.stamp == known->second.stamp) {
         const Problem problem = known->second.problem;
-        if (problem != Problem::None && nameAgain) reportDataFileError(name, sj(problemWords(problem)));
+        if (problem != Problem::None && naming == Naming::EveryTime)
+            reportDataFileError(name, sj(problemWords(problem)));
         return problem == Problem::None;
     }
     std::uint64_t size = 0;
     std::uint64_t hash = 0;
     bool read = hashFile(path, compared.stamp, size, hash);
-    if (!read && askToOpen) {
+    if (!read && unopened == Unopened::AskToRetry) {
         // The open compares nothing itself; once it opens, the file is read again here.
         const DeferredManifestCheck deferred;
         HANDLE file = nullptr;
@@ -261,7 +267,7 @@ bool compareWithManifest(const std::string& key, const DataManifestEntry& entry,
                       !(known->second.stamp == compared.stamp);
     gCheck.compared[key] = compared;
     if (compared.problem == Problem::None) return true;
-    if (news || nameAgain) reportDataFileError(name, sj(problemWords(compared.problem)));
+    if (news || naming == Naming::EveryTime) reportDataFileError(name, sj(problemWords(compared.problem)));
     return false;
 }
 
@@ -466,7 +472,7 @@ bool checkDataFileOnRead(const char* name) {
     if (known == gCheck.opened.end()) known = gCheck.opened.emplace(name, keyOfOpenedName(name)).first;
     const auto listed = gCheck.manifest.find(known->second);
     return listed == gCheck.manifest.end() ||
-           compareWithManifest(listed->first, listed->second, false, false);
+           compareWithManifest(listed->first, listed->second, Unopened::Named, Naming::WhenNews);
 }
 
 DeferredManifestCheck::DeferredManifestCheck() {
@@ -485,9 +491,23 @@ int checkWholeDataTree(std::span<const std::string> readByThePass) {
     for (const std::string& name : readByThePass)
         read.insert(keyOfOpenedName(dataFilePath(name.c_str())));
     bool whole = true;
-    for (const auto& [key, entry] : gCheck.manifest)
-        whole = compareWithManifest(key, entry, read.contains(key), true) && whole;
+    for (const auto& [key, entry] : gCheck.manifest) {
+        // The game plays on without such a file: it is named once, when found so, and the pass
+        // goes on.
+        if (playsWithoutDataFile(key)) {
+            (void)compareWithManifest(key, entry, Unopened::Named, Naming::WhenNews);
+            continue;
+        }
+        const Unopened unopened = read.contains(key) ? Unopened::AskToRetry : Unopened::Named;
+        whole = compareWithManifest(key, entry, unopened, Naming::EveryTime) && whole;
+    }
     return whole ? 1 : 0;
+}
+
+bool playsWithoutDataFile(std::string_view key) {
+    const std::string lower = dataManifestKey(key);
+    const std::string_view k = lower;
+    return k.starts_with("help/") || k.starts_with("music/") || k.ends_with(".avi");
 }
 
 void setDataFileClock(std::int64_t (*nowNs)()) {

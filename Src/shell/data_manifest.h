@@ -96,8 +96,14 @@ class DeferredManifestCheck {
 // is missing or damaged (read again first when it was changed since). A file of readByThePass (the
 // names the pass gives the file layer to read) that cannot be opened goes instead to the disk
 // error box naming it, while failures are not quiet: retry looks again, the other answers end the
-// game. 1 when nothing is wrong (or the run has no data folder); else 0.
+// game. A file the game plays without (playsWithoutDataFile) is named only when it is found so,
+// and never fails the call. 1 when nothing is wrong (or the run has no data folder); else 0.
 int checkWholeDataTree(std::span<const std::string> readByThePass = {});
+
+// Whether the game plays on without the file listed under this key: a help page (help/), a music
+// track (music/) or a movie (.avi) is skipped where it is used when it is missing or damaged (the
+// movie not shown, the track silent, the page's absence said when the manual is opened).
+bool playsWithoutDataFile(std::string_view key);
 
 // The clock (nanoseconds since the epoch) and the stamps of files the check goes by, replaced by
 // tests; null puts the system's back.

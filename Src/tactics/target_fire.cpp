@@ -419,17 +419,10 @@ WORD baseOwner(WORD base) {
     return owner < kMaxCountries ? owner : kNoOwner;
 }
 
-// The base gun's range; the player's guns above 4 cells reach as far as the battle distance set.
+// The base gun's range; the player's guns reach as far as the long attack set for the battle lets
+// a ship's.
 WORD baseGunRange(WORD owner, const BaseGun& gun) {
-    if (owner != 0 || gun.range <= 4) return gun.range;
-    switch (getUDatlong()) {
-    case 1:
-        return static_cast<WORD>(gun.range * 3 / 4);
-    case 2:
-        return static_cast<WORD>(gun.range / 2);
-    default:
-        return gun.range;
-    }
+    return owner != 0 ? gun.range : longAttackReach(gun.range, getUDatlong());
 }
 
 // The gun's score at the target, 0 when it has no hit rate there; gCurrentAttack gets its record.

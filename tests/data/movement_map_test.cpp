@@ -19,7 +19,9 @@
 #include "data/unit_types.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi_fixtures.h"
+#include "platform/win/message_box.h"
 #include "shell/bitmap_files.h"
+#include "shell/data_files.h"
 #include "shell/drawing.h"
 #include "shell/reder_archive.h"
 #include "shell/work_buffers.h"
@@ -352,7 +354,6 @@ TEST_F(MovRouteFileTest, ADamagedOrMissingTableIsReportedAndLeavesNoLanes) {
          [](std::vector<BYTE>& t) { storeLe16(t.data() + kMovHeadSize + 2 * 216 + 36 + 4, 800); }},
         {"a lane point south of the map",
          [](std::vector<BYTE>& t) { storeLe16(t.data() + kMovHeadSize + 2 * 216 + 36 + 6, 400); }},
-        {"missing", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -360,13 +361,8 @@ TEST_F(MovRouteFileTest, ADamagedOrMissingTableIsReportedAndLeavesNoLanes) {
         ASSERT_EQ(loadMovRouteTable(mapName().c_str()), 1);
         qorv::test::freshHeadless();
         std::vector<BYTE> bad = table_;
-        if (c.damage) {
-            c.damage(bad);
-            writeTable(bad);
-        } else {
-            std::filesystem::remove(dir_ / "SEA.mov");
-            EXPECT_EQ(findMovRouteTable(mapName().c_str()), 0);
-        }
+        c.damage(bad);
+        writeTable(bad);
         EXPECT_EQ(loadMovRouteTable(mapName().c_str()), 0);
         EXPECT_TRUE(buffer() == std::vector<BYTE>(kMovTableSize, 0))
             << "not the previous table, not half of this one";
@@ -374,6 +370,29 @@ TEST_F(MovRouteFileTest, ADamagedOrMissingTableIsReportedAndLeavesNoLanes) {
         ASSERT_EQ(errors.size(), 1u) << "reported once, and no disk error box that would end the game";
         EXPECT_NE(errors[0].find("SEA.mov"), std::string::npos) << errors[0];
     }
+}
+
+// A table that is not there is read through the file layer as the scenario's other files are: the
+// disk error box names it, and retry reads it once it is back; while failures are quiet it is
+// named once as missing and leaves no lanes.
+TEST_F(MovRouteFileTest, AMissingTableGoesToTheDiskErrorBoxOrIsNamedAsMissingWhileQuiet) {
+    writeTable(table_);
+    ASSERT_EQ(loadMovRouteTable(mapName().c_str()), 1);
+    std::filesystem::remove(dir_ / "SEA.mov");
+    EXPECT_EQ(findMovRouteTable(mapName().c_str()), 0);
+    qorv::test::freshHeadless();
+    {
+        QuietDiskErrors quiet;
+        EXPECT_EQ(loadMovRouteTable(mapName().c_str()), 0);
+    }
+    EXPECT_TRUE(buffer() == std::vector<BYTE>(kMovTableSize, 0)) << "not the previous table";
+    const auto errors = qorv::test::reportedErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("SEA.mov: ファイルがありません"), std::string::npos) << errors[0];
+    qorv::test::freshHeadless().queueMessageBoxAnswer(IDRETRY, [this] { writeTable(table_); });
+    ASSERT_EQ(loadMovRouteTable(mapName().c_str()), 1);
+    EXPECT_EQ(qorv::test::shownBoxCaptions(), std::vector<std::string>{"デイスクエラー"});
+    EXPECT_TRUE(buffer() == table_);
 }
 
 TEST(MovRouteTable, FileNameTakesTheMovExtension) {

@@ -100,6 +100,20 @@ TEST_F(TroopCombatTest, LongAttackShortensTheReachButNotTheDistanceRules) {
     EXPECT_EQ(fire(0, kShipTroop, 0, 1, 5, 2, shot), kShotFires);
 }
 
+// The one rule a ship's shot and a base's gun reach by: a range of 4 cells or less is never
+// shortened, and an unknown setting shortens nothing.
+TEST(LongAttackReach, ShortensOnlyRangesBeyondFourCells) {
+    struct Case {
+        WORD range;
+        int setting;
+        WORD reach;
+    };
+    const Case cases[] = {{10, 0, 10}, {10, 1, 7}, {10, 2, 5}, {10, 3, 10}, {10, -1, 10}, {5, 1, 3},
+                          {5, 2, 2},   {4, 1, 4},  {4, 2, 4},  {1, 2, 1},   {0, 1, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(longAttackReach(c.range, c.setting), c.reach) << c.range << " at " << c.setting;
+}
+
 TEST_F(TroopCombatTest, NumberFiringRoundsUpItsShareOfTheMounts) {
     struct Case {
         WORD troop, slot, relation;

@@ -140,7 +140,9 @@ void takeNotice(const char* text1, const char* text2) {
     gNotices.push_back(cp932ToUtf8(text1) + (text2 ? "/" + cp932ToUtf8(text2) : std::string()));
 }
 
+// A refused new game's notice over a running game, and where none runs (the opening screen).
 constexpr const char* kNewGameRefused = "ゲームを始められませんでした。/ゲームは元のまま続きます。";
+constexpr const char* kNewGameNotStarted = "ゲームを始められませんでした。";
 
 class DamagedDataTest : public ::testing::Test {
   protected:
@@ -210,8 +212,9 @@ class DamagedDataTest : public ::testing::Test {
 // From the opening screen (no game running), as the player meets it: the regular game's new game,
 // then, in a run of its own, the load of a save. Neither starts on a file that opens damaged, nor
 // on one that cannot be opened: the file is named once, in the words for what is wrong with it (a
-// new game says besides that it did not start). A file the pass reads and cannot open is waited
-// for in the disk error box until the player mends it.
+// new game says besides that it could not be started). A file the pass reads and cannot open is
+// waited for in the disk error box until the player mends it. A movie, which the game plays
+// without, is named once in the run and both start.
 TEST_F(DamagedDataTest, EveryGameFileDamagedIsNamedAndNoGameStartsOrLoads) {
     if (built_.empty()) return;
     const std::vector<std::string> names = gameFiles();
@@ -243,6 +246,20 @@ TEST_F(DamagedDataTest, EveryGameFileDamagedIsNamedAndNoGameStartsOrLoads) {
                 const auto pass = [&] {
                     return load ? loadAllData((dir_ / "save.ktq").c_str()) : loadScenarioNo(1);
                 };
+                if (playsWithoutDataFile(dataManifestKey(name))) {
+                    // A movie: named once in the run, and the game starts without it (as a second
+                    // pass of the same run does, naming it no more).
+                    const std::size_t before = qorv::test::reportedErrors().size();
+                    EXPECT_EQ(pass(), 1);
+                    EXPECT_EQ(pass(), 1);
+                    const std::vector<std::string> errors = qorv::test::reportedErrors();
+                    ASSERT_EQ(errors.size(), before + 1) << ::testing::PrintToString(errors);
+                    EXPECT_EQ(errors.back().rfind(name + ": ", 0), 0u) << errors.back();
+                    EXPECT_TRUE(gNotices.empty()) << ::testing::PrintToString(gNotices);
+                    exitModules();
+                    restore(place, built_ / name);
+                    continue;
+                }
                 if (unopened && (load ? readByLoad : readByNewGame).contains(dataManifestKey(name))) {
                     // A file the pass reads that cannot be opened: the disk error box names it
                     // before anything is set up; the player mends it while the box stands and
@@ -269,7 +286,7 @@ TEST_F(DamagedDataTest, EveryGameFileDamagedIsNamedAndNoGameStartsOrLoads) {
                     EXPECT_EQ(errors.back(), name + ": 読み込めません\n");
                 }
                 EXPECT_EQ(gNotices,
-                          load ? std::vector<std::string>{} : std::vector<std::string>{kNewGameRefused});
+                          load ? std::vector<std::string>{} : std::vector<std::string>{kNewGameNotStarted});
                 exitModules();
                 restore(place, built_ / name);
             }
@@ -330,7 +347,7 @@ TEST_F(DamagedDataTest, AMissingManifestIsNamedAndACrLfOneReadsAsWritten) {
                 EXPECT_EQ(errors, std::vector<std::string>{std::string(c.error) + "\n"})
                     << ::testing::PrintToString(errors);
                 EXPECT_EQ(gNotices,
-                          load ? std::vector<std::string>{} : std::vector<std::string>{kNewGameRefused});
+                          load ? std::vector<std::string>{} : std::vector<std::string>{kNewGameNotStarted});
             }
             exitModules();
         }
@@ -383,12 +400,13 @@ TEST_F(DamagedDataTest, AnEmptyTextTableStopsTheNewGameAndTheLoadFromTheMenus) {
     EXPECT_EQ(std::count(gNotices.begin(), gNotices.end(), "ロードを完了しました"), 0)
         << ::testing::PrintToString(gNotices);
     EXPECT_NE(run.log.find("game/scen002.msg: "), std::string::npos) << run.log;
-    // One box each, naming the file; each refusal's notice says the game goes on.
+    // One box each, naming the file; the new game's refusal says only that it could not be started,
+    // there being no game to go on with, and the load's that the game goes on.
     const std::vector<std::string> shown = expected.texts();
     ASSERT_EQ(shown.size(), 2u) << ::testing::PrintToString(shown);
     for (const std::string& box : shown)
         EXPECT_EQ(box.rfind("ERROR:game/scen002.msg: ", 0), 0u) << box;
-    EXPECT_EQ(gNotices, (std::vector<std::string>{kNewGameRefused,
+    EXPECT_EQ(gNotices, (std::vector<std::string>{kNewGameNotStarted,
                                                   "ロードに失敗しました。/ゲームは元のまま続きます。"}));
 }
 
@@ -497,12 +515,28 @@ int rebuildAfterTheFileWent() {
     return files;
 }
 
-// A table that goes after the tree's check, before the load reads it: it is named once, as a file
-// that is not there (not as one of the wrong length, nor again when the running game's files are
-// read back), and the load says that the running game could not be put back.
-TEST_F(DamagedDataTest, ATableGoneAfterTheTreesCheckIsNamedOnceAsMissing) {
+// Each file the load reads (every one its scenario record names but the map picture, read once
+// the map is drawn) that goes after the tree's check, before the load reads it: whichever reader
+// finds it gone names it once, in the same words, as a file that is not there (not as one of the
+// wrong length, nor again when the running game's files are read back); no load completes without
+// it, and the load says that the running game could not be put back.
+TEST_F(DamagedDataTest, AFileGoneAfterTheTreesCheckIsNamedOnceAsMissing) {
     if (built_.empty()) return;
-    for (const char* name : {"game/UNITDATA.KTQ", "game/ARMDATA1.KTQ", "game/ARMDATA2.KTQ"}) {
+    DataManifest manifest;
+    ASSERT_TRUE(parseDataManifest(qorv::test::readFileBytes(built_ / kDataManifestName), manifest));
+    const std::string save = qorv::test::readFileBytes(dir_ / "save.ktq");
+    const std::string picture = dataManifestKey(
+        "game/" + cp932ToUtf8(scenarioFileName(
+                      std::span<const BYTE>(reinterpret_cast<const BYTE*>(save.data()) + kUserHeaderSize,
+                                            kScenarioRecordSize),
+                      ScenarioFile::MapPicture)));
+    std::vector<std::string> names;
+    for (const std::string& key : filesReadWithTheSave()) {
+        ASSERT_TRUE(manifest.contains(key)) << key;
+        if (key != picture) names.push_back(manifest.at(key).path);
+    }
+    ASSERT_EQ(names.size(), 7u) << ::testing::PrintToString(names);
+    for (const std::string& name : names) {
         SCOPED_TRACE(name);
         restart();
         ASSERT_EQ(initModules(), 1);
@@ -515,6 +549,102 @@ TEST_F(DamagedDataTest, ATableGoneAfterTheTreesCheckIsNamedOnceAsMissing) {
                   std::vector<std::string>{std::string(name) + ": ファイルがありません\n"});
         exitModules();
         restore(dir_ / "src" / name, built_ / name);
+    }
+}
+
+// The file gGoes taken away as the new game first reads the scenario's files, and put back (a link
+// to gGoesFrom) before the running game's are read again.
+fs::path gGoesFrom;
+int gGoneReads = 0;
+int rebuildWithTheFileGoneOnce() {
+    if (++gGoneReads == 1)
+        fs::remove(gGoes);
+    else if (!fs::is_symlink(gGoes))
+        fs::create_symlink(gGoesFrom, gGoes);
+    const int files = loadScenarioFiles();
+    resolveEventReferences();
+    return files;
+}
+
+// A new game over a running one, during which a data file is named (its event file gone after the
+// tree's check): the running game is put back as it was, and the player is told that the new game
+// could not be started and the running one goes on.
+TEST_F(DamagedDataTest, ANewGameThatNamedAFileSaysTheRunningGameGoesOn) {
+    if (built_.empty()) return;
+    setSaveClock(qorv::test::fixedSaveClock);
+    restart();
+    ASSERT_EQ(initModules(), 1);
+    ASSERT_EQ(loadScenarioNo(1), 1);
+    ASSERT_EQ(saveAllData((dir_ / "before.ktq").c_str()), 1);
+    gGoes = dir_ / "src/game/scen002.evt";
+    gGoesFrom = built_ / "game/scen002.evt";
+    gGoneReads = 0;
+    setSaveRebuild(rebuildWithTheFileGoneOnce);
+    EXPECT_EQ(loadScenarioNo(1), 0);
+    setSaveRebuild(nullptr);
+    EXPECT_EQ(gGoneReads, 3) << "the new game's files, the running game's by the load, then again";
+    EXPECT_EQ(qorv::test::reportedErrors(),
+              std::vector<std::string>{"game/scen002.evt: ファイルがありません\n"});
+    EXPECT_EQ(gNotices, std::vector<std::string>{kNewGameRefused});
+    ASSERT_EQ(saveAllData((dir_ / "after.ktq").c_str()), 1);
+    qorv::test::expectSameSave(dir_ / "before.ktq", dir_ / "after.ktq");
+    exitModules();
+    setSaveClock(nullptr);
+}
+
+// A help page, a music track and a movie missing, and another track damaged: the game plays without
+// them. From the opening screen the regular game's new game starts, a save loads and a new game
+// starts again; each file is named once in the run, by the first of them, and nothing else is said.
+TEST_F(DamagedDataTest, AHelpPageATrackOrAMovieMissingNeverStopsAGame) {
+    if (built_.empty()) return;
+    const std::vector<std::string> gone = {"help/help.html", "music/track02.ogg", "game/AviFile/Ta001.AVI"};
+    for (const std::string& name : gone)
+        fs::remove(dir_ / "src" / name);
+    damage(dir_ / "src/music/track03.ogg", built_ / "music/track03.ogg", Damage::FlippedByte,
+           "music/track03.ogg");
+    restart();
+    ASSERT_EQ(initModules(), 1);
+    EXPECT_EQ(loadScenarioNo(1), 1);
+    EXPECT_GT(getSDnumCountry(), 0);
+    std::vector<std::string> expected;
+    for (const std::string& name : gone)
+        expected.push_back(name + ": ファイルがありません\n");
+    expected.push_back("music/track03.ogg: データファイルが壊れています\n");
+    std::vector<std::string> named = qorv::test::reportedErrors();
+    std::sort(named.begin(), named.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(named, expected);
+    EXPECT_EQ(loadAllData((dir_ / "save.ktq").c_str()), 1);
+    EXPECT_EQ(loadScenarioNo(1), 1);
+    EXPECT_EQ(qorv::test::reportedErrors().size(), expected.size())
+        << ::testing::PrintToString(qorv::test::reportedErrors());
+    EXPECT_TRUE(gNotices.empty()) << ::testing::PrintToString(gNotices);
+    exitModules();
+    for (const std::string& name : gone)
+        restore(dir_ / "src" / name, built_ / name);
+    restore(dir_ / "src/music/track03.ogg", built_ / "music/track03.ogg");
+}
+
+// The prepared game behind the regular game's new game, gone or with a folder in its place: a file
+// the new game reads, so the disk error box names it either way; the player puts it back while the
+// box stands and answers retry, and the game starts.
+TEST_F(DamagedDataTest, ThePreparedGameGoneOrAFolderInItsPlaceIsAskedForInTheDiskErrorBox) {
+    if (built_.empty()) return;
+    const fs::path place = dir_ / "src/game/scen002.ktq";
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a folder in its place" : "gone");
+        fs::remove(place);
+        if (folder) fs::create_directory(place);
+        restart();
+        ASSERT_EQ(initModules(), 1);
+        qorv::test::freshHeadless().queueMessageBoxAnswer(
+            IDRETRY, [&] { restore(place, built_ / "game/scen002.ktq"); });
+        EXPECT_EQ(loadScenarioNo(1), 1);
+        EXPECT_EQ(qorv::test::shownBoxCaptions(), std::vector<std::string>{"デイスクエラー"});
+        EXPECT_EQ(qorv::test::reportedErrors(), std::vector<std::string>{"game/scen002.ktq"});
+        EXPECT_TRUE(gNotices.empty()) << ::testing::PrintToString(gNotices);
+        exitModules();
+        restore(place, built_ / "game/scen002.ktq");
     }
 }
 
@@ -560,19 +690,26 @@ TEST_F(DamagedDataTest, ALoadFromTheMenuThatCannotPutTheRunningGameBackWarns) {
 } // namespace
 
 // A player's save whose scenario record names data files that are not the tree's: each byte of the
-// record flipped, and names made to climb out of the data folder, to name a folder, another kind of
-// file or nothing. Each such save is refused before the running game is touched, reporting no data
-// file and opening nothing outside the tree; the run goes on as it was: a sound save then loads and
-// a new game starts.
+// record flipped, and names made to climb out of the data folder, to name a folder (a folder
+// outside the tree with a wildcard), another kind of file or nothing. Each such save is refused
+// before the running game is touched, reporting no data file and opening nothing outside the tree,
+// not even a folder to list it; the run goes on as it was: a sound save then loads and a new game
+// starts.
 namespace {
 
-// Every file opened in the watched folders while it lives (inotify), as "folder/name".
+// Every file opened in the watched folders while it lives (inotify), as "folder/name", and each of
+// the folders `listed` opened itself (to be listed), as "folder/".
 class OpenedFiles {
   public:
-    explicit OpenedFiles(const std::vector<fs::path>& folders)
+    explicit OpenedFiles(const std::vector<fs::path>& folders, const std::vector<fs::path>& listed = {})
         : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
         for (const fs::path& folder : folders)
             folders_[::inotify_add_watch(fd_, folder.c_str(), IN_OPEN)] = folder;
+        for (const fs::path& folder : listed) {
+            const int watch = ::inotify_add_watch(fd_, folder.c_str(), IN_OPEN);
+            folders_[watch] = folder;
+            listed_.insert(watch);
+        }
     }
     ~OpenedFiles() { ::close(fd_); }
     OpenedFiles(const OpenedFiles&) = delete;
@@ -588,6 +725,8 @@ class OpenedFiles {
                 const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
                 if (event->len != 0 && (event->mask & IN_ISDIR) == 0)
                     opened.push_back((folders_[event->wd] / event->name).string());
+                else if (event->len == 0 && listed_.contains(event->wd))
+                    opened.push_back(folders_[event->wd].string() + "/");
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             }
         }
@@ -597,6 +736,7 @@ class OpenedFiles {
   private:
     int fd_;
     std::map<int, fs::path> folders_;
+    std::set<int> listed_;
 };
 
 class DamagedRecordTest : public DamagedDataTest {
@@ -724,11 +864,21 @@ TEST_F(DamagedRecordTest, ASaveNamingFilesOutsideTheTreeOrOfAnotherKindIsRefused
         ~RemoveLink() { fs::remove(path); }
     } removeLink{absolute};
     fs::create_directories(dir_ / "src/game/FOLDER.MAP");
+    // A folder outside the tree that a name with a wildcard would have the game list.
+    const fs::path outside = "/tmp/q" + std::to_string(::getpid()) + "f";
+    fs::remove_all(outside);
+    fs::create_directories(outside);
+    qorv::test::writeFileBytes(outside / "U.KTQ", unitFile);
+    struct RemoveFolder {
+        fs::path path;
+        ~RemoveFolder() { fs::remove_all(path); }
+    } removeFolder{outside};
     struct Case {
         ScenarioFile file;
         std::string name;
     };
     const Case cases[] = {
+        {ScenarioFile::Events, outside.string() + "/*"},
         {ScenarioFile::UnitTypes, "../../o/U.KTQ"},
         {ScenarioFile::UnitTypes, "..\\..\\o\\U.KTQ"},
         {ScenarioFile::MapPicture, "../../o"},
@@ -745,7 +895,7 @@ TEST_F(DamagedRecordTest, ASaveNamingFilesOutsideTheTreeOrOfAnotherKindIsRefused
         {ScenarioFile::Texts, "scen002.evt"},
     };
     startWithTheSoundSave();
-    OpenedFiles opened({dir_, dir_ / "o", dir_ / "src"});
+    OpenedFiles opened({dir_, dir_ / "o", dir_ / "src"}, {outside});
     ASSERT_TRUE(opened.watching());
     for (const Case& c : cases) {
         SCOPED_TRACE(scenarioFileSlot(c.file).what + std::string(": \"") + c.name + "\"");

@@ -197,7 +197,7 @@ TEST_F(MainWindowTest, HelpCommandsOpenTheManualPages) {
 }
 
 // Where no browser shows the manual, or its page is missing, the player learns it from a box that
-// names the manual's file.
+// names the manual's file: to open by hand, or missing.
 TEST_F(MainWindowTest, AManualThatCannotBeOpenedIsNamedInABox) {
     struct Case {
         const char* what;
@@ -224,6 +224,8 @@ TEST_F(MainWindowTest, AManualThatCannotBeOpenedIsNamedInABox) {
         const std::string text = cp932ToUtf8(headless().messageBoxLog()[0].text);
         EXPECT_NE(text.find("開けませんでした"), std::string::npos) << text;
         EXPECT_NE(text.find(c.file), std::string::npos) << text;
+        EXPECT_EQ(text.find("ブラウザで次のファイルを開いてください") != std::string::npos, c.page) << text;
+        EXPECT_EQ(text.find("次のファイルがありません") != std::string::npos, !c.page) << text;
         if (!c.page) {
             EXPECT_NE(text.find((empty / c.file).lexically_normal().string()), std::string::npos) << text;
         }

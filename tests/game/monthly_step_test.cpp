@@ -76,6 +76,10 @@ TEST_F(MonthlyStepTest, TheAllianceSituationFollowsThePlayersAllies) {
     }
 }
 
+// A month's technology points in phase 1 with no ally of the player's, by major power: Japan 6,
+// America 10, Britain 8, Germany 12, the Soviet Union 10.
+constexpr std::array<int, 5> kGainAlone = {6, 10, 8, 12, 10};
+
 TEST_F(MonthlyStepTest, TechnologyPointsRiseByTheTableAndStopAt3000) {
     setCDstatus(3, 1);
     setCDsPoint(3, 2995);
@@ -86,8 +90,12 @@ TEST_F(MonthlyStepTest, TechnologyPointsRiseByTheTableAndStopAt3000) {
     runMonthlyStep();
     // Phase 1, nobody allied with the player: situation 0.
     EXPECT_EQ(getCDsPoint(3), 3000);
-    EXPECT_EQ(getCDsPoint(2), 100 + kTechGainTable[1][0][2]);
-    EXPECT_EQ(getCDsPoint(1), 100 + 2 * kTechGainTable[1][0][1] + 16);
+    EXPECT_EQ(getCDsPoint(2), 100 + kGainAlone[2]);
+    EXPECT_EQ(getCDsPoint(1), 100 + 2 * kGainAlone[1] + 16);
+    // The rest of the usual block, and phase 3's own.
+    EXPECT_EQ(kTechGainTable[1][0], (std::array<BYTE, 5>{6, 10, 8, 12, 10}));
+    EXPECT_EQ(kTechGainTable[1][3], (std::array<BYTE, 5>{8, 11, 11, 15, 10}));
+    EXPECT_EQ(kTechGainTable[3][0], (std::array<BYTE, 5>{6, 12, 10, 15, 10}));
     EXPECT_EQ(kTechGainTable[3][2][3], 18) << "phase 3 has its own block";
     EXPECT_EQ(kTechGainTable[8][3][0], 8);
 }
@@ -115,7 +123,7 @@ TEST_F(MonthlyStepTest, DevelopmentsSetTheirBitsAtTheirThresholds) {
     };
     for (const Case& c : cases) {
         bresetCDstatus2(c.country, c.bit);
-        setCDsPoint(c.country, static_cast<WORD>(c.points - kTechGainTable[1][0][c.country]));
+        setCDsPoint(c.country, static_cast<WORD>(c.points - kGainAlone[c.country]));
         runMonthlyStep();
         EXPECT_EQ((getCDstatus2(c.country) & c.bit) != 0, c.set)
             << "country " << c.country << " at " << c.points << " bit " << c.bit;

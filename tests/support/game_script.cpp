@@ -57,7 +57,11 @@ GameScriptRun runGameScript(const std::string& script, const std::filesystem::pa
     char commandLine[] = "--headless";
     run.exitCode =
         WinMain(reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000}), nullptr, commandLine, SW_SHOW);
-    if (runner.writeLog(log, backend, why)) run.log = readFileBytes(folder / "run.log");
+    // A log that could not be written says why, so that the test's failure message names it.
+    if (runner.writeLog(log, backend, why))
+        run.log = readFileBytes(folder / "run.log");
+    else
+        run.log = (folder / "run.log").string() + ": the log could not be written: " + why;
     run.messageBoxes = !backend.messageBoxLog().empty();
     return run;
 }

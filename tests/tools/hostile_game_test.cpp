@@ -418,14 +418,14 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
         damagedRecord("a save whose map picture is the unit types", ScenarioFile::MapPicture, "UNITDATA"),
         // Without the manifest no file of the data folder can be vouched for: its absence is named
         // in one box as the game starts and in one more as the regular game is refused, which says
-        // that the game goes on as it was.
+        // only that the game could not be started: no game runs on the opening screen.
         {"a data folder without its manifest",
          [](const fs::path& dir, const fs::path&) { useOwnDataFolder(dir, nullptr); },
          qorv::test::kNewRegularGameLines + "quit\n",
          0,
          {"message box [ERROR] ERROR:MANIFEST.txt: ファイルがありません",
-          "trace notice: ゲームを始められませんでした。 / ゲームは元のまま続きます。"},
-         {"trace operation adopted", "シナリオを読み込めませんでした"},
+          "trace notice: ゲームを始められませんでした。\n"},
+         {"trace operation adopted", "シナリオを読み込めませんでした", "ゲームは元のまま続きます"},
          true,
          [](const fs::path& dir) {
              EXPECT_EQ(countInLog(dir, "message box"), 2);
@@ -656,12 +656,13 @@ void goneFileNotice(const char* text1, const char* text2) {
     setSaveNoticeShow(goneFileNotice);
 }
 
-// A file of the data tree that the running game's load or new game does not read (a help page, a
-// music track, a movie, another scenario's events) taken away under it: the load of a slot and the
-// regular game's new game are each refused, the file named once each as missing, and the running
-// game goes on as it was (saved before and after, byte for byte the same); once the file is back a
-// load completes. A table that the load reads is named in the disk error box instead, and the load
-// goes on once the player has put it back. Nothing ends the game.
+// A file of the data tree that the running game's load or new game does not read (another
+// scenario's events) taken away under it: the load of a slot and the regular game's new game are
+// each refused, the file named once each as missing, and the running game goes on as it was (saved
+// before and after, byte for byte the same); once the file is back a load completes. A help page,
+// a music track or a movie, which the game plays without, is named once and the load completes. A
+// table that the load reads is named in the disk error box instead, and the load goes on once the
+// player has put it back. Nothing ends the game.
 TEST(HostileGame, AFileTakenFromTheDataTreeUnderARunningGameCostsItNothing) {
     if (dataFolder().empty() || !fs::exists(dataFolder() / kDataManifestName))
         QORV_MISSING("the build's data tree with its manifest is not made");
@@ -673,15 +674,16 @@ TEST(HostileGame, AFileTakenFromTheDataTreeUnderARunningGameCostsItNothing) {
     const std::string saveSlotThree = "key Alt+F\nwait 100\nkey Down\nkey Return\nwait 300\nclick 498 366\n"
                                       "wait 300\nclick 415 352\nwait 300\nclick 513 338\nwait 300\n";
     const std::string begin = qorv::test::kLoadSlotOneLines + "wait 500\n" + qorv::test::kSaveSlotTwoLines;
+    enum class Gone : std::uint8_t { PlaysWithout, NotRead, ReadByTheLoad };
     struct Case {
         const char* file;
-        bool readByTheLoad;
+        Gone gone;
     };
-    const Case cases[] = {{"help/help.html", false},
-                          {"music/track02.ogg", false},
-                          {"game/AviFile/Ta001.AVI", false},
-                          {"game/scen001.evt", false},
-                          {"game/UNITDATA.KTQ", true}};
+    const Case cases[] = {{"help/help.html", Gone::PlaysWithout},
+                          {"music/track02.ogg", Gone::PlaysWithout},
+                          {"game/AviFile/Ta001.AVI", Gone::PlaysWithout},
+                          {"game/scen001.evt", Gone::NotRead},
+                          {"game/UNITDATA.KTQ", Gone::ReadByTheLoad}};
     const std::string manifest = qorv::test::readFileBytes(dataFolder() / kDataManifestName);
     const std::string builtData = dataFolder().string();
     for (const Case& c : cases) {
@@ -692,12 +694,15 @@ TEST(HostileGame, AFileTakenFromTheDataTreeUnderARunningGameCostsItNothing) {
         useOwnDataFolder(dir, &manifest);
         ASSERT_EQ(qorv::test::putInSlotOne(dataFolder() / "game/scen002.ktq", dir / "dst"), "");
         const qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
-        gGone = GoneFile{dir / "src" / c.file, fs::path(builtData) / c.file, c.readByTheLoad, 0, {}};
+        const bool readByTheLoad = c.gone == Gone::ReadByTheLoad;
+        gGone = GoneFile{dir / "src" / c.file, fs::path(builtData) / c.file, readByTheLoad, 0, {}};
         ASSERT_TRUE(fs::is_symlink(gGone.place));
-        const std::string script = c.readByTheLoad
-                                       ? begin + mapLoadSlotOne + qorv::test::kQuitFromMapLines
-                                       : begin + mapLoadSlotOne + kMapRegularGameLines + saveSlotThree +
-                                             mapLoadSlotOne + qorv::test::kQuitFromMapLines;
+        const std::string script =
+            c.gone == Gone::ReadByTheLoad ? begin + mapLoadSlotOne + qorv::test::kQuitFromMapLines
+            : c.gone == Gone::PlaysWithout
+                ? begin + mapLoadSlotOne + saveSlotThree + mapLoadSlotOne + qorv::test::kQuitFromMapLines
+                : begin + mapLoadSlotOne + kMapRegularGameLines + saveSlotThree + mapLoadSlotOne +
+                      qorv::test::kQuitFromMapLines;
         const qorv::test::ExpectedErrorBoxes expected;
         const qorv::test::GameScriptRun run = qorv::test::runGameScript(script, dir / "run", [] {
             setSaveClock(qorv::test::fixedSaveClock);
@@ -710,7 +715,17 @@ TEST(HostileGame, AFileTakenFromTheDataTreeUnderARunningGameCostsItNothing) {
         EXPECT_EQ(run.exitCode, 0) << run.log;
         EXPECT_TRUE(fs::is_symlink(gGone.place)) << "the file was not put back";
         const std::vector<std::string> named = qorv::test::reportedErrors();
-        if (c.readByTheLoad) {
+        const std::string missing = std::string(c.file) + ": ファイルがありません\n";
+        if (c.gone == Gone::PlaysWithout) {
+            // Named by the first load without it; the second, with it back, names nothing.
+            EXPECT_EQ(named, std::vector<std::string>{missing}) << run.log;
+            EXPECT_EQ(gGone.notices, (std::vector<std::string>{"ロードを完了しました", "セーブを完了しました",
+                                                               "ロードを完了しました", "セーブを完了しました",
+                                                               "ロードを完了しました"}))
+                << run.log;
+            continue;
+        }
+        if (readByTheLoad) {
             EXPECT_EQ(qorv::test::shownBoxCaptions(), std::vector<std::string>{"デイスクエラー"});
             EXPECT_EQ(named, std::vector<std::string>{c.file}) << run.log;
             EXPECT_EQ(gGone.notices, (std::vector<std::string>{"ロードを完了しました", "セーブを完了しました",
@@ -718,7 +733,6 @@ TEST(HostileGame, AFileTakenFromTheDataTreeUnderARunningGameCostsItNothing) {
                 << run.log;
             continue;
         }
-        const std::string missing = std::string(c.file) + ": ファイルがありません\n";
         EXPECT_EQ(named, (std::vector<std::string>{missing, missing})) << run.log;
         EXPECT_EQ(gGone.notices,
                   (std::vector<std::string>{"ロードを完了しました", "セーブを完了しました",
