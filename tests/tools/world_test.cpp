@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -450,7 +451,9 @@ bool roadBetween(WORD from, WORD to) {
 // 広東 two cells from 香港), while near neighbours off each other's line keep their triangle
 // (シンガポール, クアラルンプル and コタバル; 上海, 南京 and 福州; ワシントン–モントリオール with
 // ニューヨーク, 1.15 times the road through it), and a base on a cell next to one end stands at that
-// end, not between (東京–名古屋 beside 横須賀, ベルリン–ヴィルヘルム港 beside ハンブルク). The same in
+// end, not between (東京–名古屋 beside 横須賀, ベルリン–ヴィルヘルム港 beside ハンブルク). The base
+// between joins both ends of every leap: each of its legs is a road, or a leap whose own legs are in
+// turn (マイアミ–モンゴメリー past アトランタ, whose roads to both take their slots first). The same in
 // every scenario. The content build names each link it leaves without a road, each pair of one land
 // within a road's reach that gets none and each pair of near neighbours on two masses, with why: the
 // masses the two stand on, the way over land against its bound, the base between the two, or the
@@ -478,7 +481,6 @@ TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
         {"SSB", "NGS", true, ""},               // 佐世保 and 長崎
         {"JRT", "SRB", true, ""},               // バタビア and スラバヤ
         {"AKL", "WLG", true, ""},               // オークランド and ウェリントン
-        {"MTA", "MNG", true, ""},               // マイアミ and モンゴメリー, over Florida's neck
         {"THL", "SGK", true, ""},               // バンコク and ソンクラー, over Kra
         {"DRN", "MKD", true, ""},               // 大連 and 奉天
         {"MRM", "LNG", true, ""},               // ムルマンスク and レニングラード
@@ -487,6 +489,7 @@ TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
         {"KTN", "CSA", true, ""},               // 広東 and 長沙, across the front
         {"NKN", "FZH", true, ""},               // 南京 and 福州, a triangle with 上海
         {"WST", "MTR", true, ""},               // ワシントン and モントリオール
+        {"MTA", "ATL", true, ""},               // マイアミ and アトランタ, over Florida's neck
         {"CAI", "SEZ", true, ""},               // カイロ and スエズ, west of the canal
         {"CAI", "ALX", true, ""},               // カイロ and アレキサンドリア
         {"ALX", "TBK", true, ""},               // アレキサンドリア and トブルク
@@ -523,11 +526,15 @@ TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
         {"KIL", "AMS", false, "ヴィルヘルム港 stands between"}, // キール and アムステルダム
         {"ALX", "SEZ", false, "カイロ stands between"},         // アレキサンドリア and スエズ
         {"MTA", "NOL", false, "モンゴメリー stands between"},   // マイアミ and ニューオリンズ
+        {"MTA", "MNG", false, "アトランタ stands between"},     // マイアミ and モンゴメリー
         {"SFC", "PTL", false, "サクラメント stands between"},   // 桑港 and ポートランド
         // Past a base a cell from one end, which stands at that end, not between, though the legs
         // through it come to 1.11 and 1.004 times the road: roads.
         {"TKY", "NGY", true, ""}, // 東京 and 名古屋, 横須賀 beside 東京
         {"BRN", "WHH", true, ""}, // ベルリン and ヴィルヘルム港, ハンブルク beside ヴィルヘルム港
+        // A leg of a leap past it (ヴィルヘルム港–パリ) takes its slots before the nearer roads that
+        // would fill アムステルダム's.
+        {"AMS", "PAR", true, ""}, // アムステルダム and パリ
     };
     // The build's line on a pair, names in base order; empty for none.
     auto noRoadLine = [](int a, int b) {
@@ -538,9 +545,44 @@ TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
             if (line.starts_with(head)) return line;
         return std::string();
     };
+    // The leaps the build names, by their ends in base order: the base between.
+    std::map<std::pair<int, int>, int> leaps;
+    {
+        std::map<std::string, int> byName;
+        for (std::size_t b = 0; b < world_.bases.size(); ++b)
+            byName[world_.bases[b].name] = static_cast<int>(b);
+        const std::string head = "world: no road ", dash = " - ", but = "but ", between = " stands between";
+        std::istringstream lines(madeOutput_);
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t at = line.find(dash), open = line.find(" ("), c = line.find(but),
+                              end = line.find(between);
+            if (!line.starts_with(head) || end == std::string::npos) continue;
+            const std::string names[] = {line.substr(head.size(), at - head.size()),
+                                         line.substr(at + dash.size(), open - at - dash.size()),
+                                         line.substr(c + but.size(), end - c - but.size())};
+            for (const std::string& name : names)
+                ASSERT_TRUE(byName.count(name)) << line;
+            leaps[{byName[names[0]], byName[names[1]]}] = byName[names[2]];
+        }
+    }
+    EXPECT_GT(leaps.size(), 50u);
+    // Whether the base between joins both ends of a leap: each leg a road, or a leap whose own two
+    // legs are in turn (each shorter, so the walk ends).
+    std::function<bool(int, int)> joined = [&](int a, int b) {
+        if (roadBetween(static_cast<WORD>(a), static_cast<WORD>(b))) return true;
+        const auto leap = leaps.find({std::min(a, b), std::max(a, b)});
+        return leap != leaps.end() && joined(a, leap->second) && joined(leap->second, b);
+    };
     for (const auto& scenario : world_.scenarios) {
         SCOPED_TRACE(scenario.file);
         loadScenario(scenario.file);
+        for (const auto& [ends, c] : leaps) {
+            const auto [a, b] = ends;
+            EXPECT_TRUE(joined(a, c) && joined(c, b))
+                << world_.bases[a].name << " - " << world_.bases[b].name << " leaps past "
+                << world_.bases[c].name << ", which a road does not join to "
+                << world_.bases[joined(a, c) ? b : a].name;
+        }
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.from) + " - " + c.to);
             const int from = findBase(c.from), to = findBase(c.to);

@@ -270,11 +270,29 @@ std::vector<Body> bodiesOf(std::span<const Place> places, const geography::LandM
     return bodies;
 }
 
-std::vector<const Pair*> inSlotOrder(const std::vector<Pair>& pairs) {
+std::vector<const Pair*> leapsInOrder(const std::vector<Pair>& pairs) {
+    std::vector<const Pair*> leaps;
+    for (const Pair& p : pairs)
+        if (p.leapsOver != kNoBase) leaps.push_back(&p);
+    std::ranges::stable_sort(leaps, {}, &Pair::squaredCells);
+    return leaps;
+}
+
+std::vector<const Pair*> inNearFarOrder(const std::vector<Pair>& pairs) {
     std::vector<const Pair*> order;
     for (const bool nearPass : {true, false})
         for (const Pair& p : pairs)
             if (p.withinReach() && p.near() == nearPass) order.push_back(&p);
+    return order;
+}
+
+std::vector<const Pair*> inSlotOrder(const std::vector<Pair>& pairs) {
+    std::vector<const Pair*> order;
+    for (const Pair* leap : leapsInOrder(pairs))
+        for (const std::size_t leg : leap->legs)
+            if (pairs[leg].leapsOver == kNoBase) order.push_back(&pairs[leg]);
+    for (const Pair* p : inNearFarOrder(pairs))
+        order.push_back(p);
     return order;
 }
 
@@ -310,6 +328,12 @@ std::vector<Pair> pairsOnOneLand(std::span<const Place> places, const geography:
     std::sort(pairs.begin(), pairs.end(), [](const Pair& l, const Pair& r) {
         return std::tie(l.order, l.a, l.b) < std::tie(r.order, r.a, r.b);
     });
+    // Each leap's legs, the pairs joining the base between to its ends.
+    std::vector<std::size_t> byBases(n * n, kNoPair);
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        byBases[pairs[i].a * n + pairs[i].b] = byBases[pairs[i].b * n + pairs[i].a] = i;
+    for (Pair& p : pairs)
+        if (p.leapsOver != kNoBase) p.legs = {byBases[p.a * n + p.leapsOver], byBases[p.leapsOver * n + p.b]};
     return pairs;
 }
 
