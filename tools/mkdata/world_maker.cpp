@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -604,9 +605,22 @@ bool makeWorld(mkdata::ContentContext& ctx) {
     NoRoadReasons reasons;
     const auto nodes =
         nodeSlots(w, places, landroads::pairsOnOneLand(places, mask), haveMov ? &movHead : nullptr, reasons);
-    // Every link left without a road, and why, so that a reader can judge the roads.
-    for (const std::string& line : linksWithoutRoad(w, places, mask, nodes, reasons))
-        std::printf("world: no road %s\n", line.c_str());
+    // Every link left without a road, and why, so that a reader can judge the roads: a list of
+    // hundreds of lines, written to the file mkdata is given (--roads) and named in one line.
+    const std::vector<std::string> noRoads = linksWithoutRoad(w, places, mask, nodes, reasons);
+    if (ctx.roadsList().empty()) {
+        std::printf("world: %zu links and pairs without a road (mkdata --roads FILE lists them, with why)\n",
+                    noRoads.size());
+    } else {
+        std::string list;
+        for (const std::string& line : noRoads)
+            list += "world: no road " + line + "\n";
+        if (!ctx.writeFile(ctx.roadsList(),
+                           std::span(reinterpret_cast<const std::uint8_t*>(list.data()), list.size())))
+            return false;
+        std::printf("world: %zu links and pairs without a road, with why, listed in %s\n", noRoads.size(),
+                    ctx.roadsList().c_str());
+    }
     std::vector<std::string> besieged;
     if (!checkCountriesReachTheirBases(ctx, w, nodes, besieged)) return false;
     for (const std::string& base : besieged)
