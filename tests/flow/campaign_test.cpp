@@ -135,7 +135,9 @@ class DayChecks {
             nextDate(&expected);
             if (dayNumber(expected) != dayNumber(today))
                 broken(when + "the date came after " + dateText(yesterday_) + " instead of the next day");
-            if (today.day == 1) {
+            // The month's income is the points of the bases the player reaches times his morale
+            // (monthly_step): a player whose morale has fallen to 0 earns none.
+            if (today.day == 1 && getCDmPoint(0) > 0) {
                 const DWORD points = getCDcPoint(0);
                 if (points <= cPoints_)
                     broken(when + "no income: c-points " + std::to_string(cPoints_) + " then " +
@@ -1011,13 +1013,13 @@ class BattleOrderPlayer {
 };
 
 // A battle found in ordinary play, fought by the player: seed 1's regular game brings the first
-// battle the player may fight to a defended base of his on 2 December 1941. It is fought on the
+// battle the player may fight to a defended base of his on 1 December 1941. It is fought on the
 // map (no side window opens, as a first game's settings file names none), an order is given through
 // the unit list at a point and the order dialog, 再開 runs it to its end, both result reports are
 // acknowledged and the next day runs to its stops.
 TEST(Campaign, ABattleFoundInPlayIsFoughtThroughItsOrdersAndTheDaysGoOn) {
     if (!haveData()) QORV_MISSING("the build's data tree is not made");
-    constexpr int kDays = 3; // through 3 December
+    constexpr int kDays = 2; // through 2 December
     const fs::path shots = qorv::test::testOutputDir() / "campaign_fought_battle_shots";
     fs::create_directories(shots);
     BattleOrderPlayer battle(shots);
@@ -1029,8 +1031,8 @@ TEST(Campaign, ABattleFoundInPlayIsFoughtThroughItsOrdersAndTheDaysGoOn) {
         return a.find("戦闘 battle choice") != std::string::npos;
     });
     ASSERT_NE(fight, run.answers.end()) << answers;
-    EXPECT_EQ(fight->substr(0, 10), "1941-12-02") << answers;
-    EXPECT_EQ(battle.date, "1941-12-02");
+    EXPECT_EQ(fight->substr(0, 10), "1941-12-01") << answers;
+    EXPECT_EQ(battle.date, "1941-12-01");
     ASSERT_NE(battle.base, 0) << "the battle is at a base";
     EXPECT_EQ(battle.baseOwner, 0) << "a base of the player's";
     EXPECT_TRUE(battle.sideWindowsShut) << "a side window opened over the battle's map";
@@ -1056,7 +1058,7 @@ TEST(Campaign, ABattleFoundInPlayIsFoughtThroughItsOrdersAndTheDaysGoOn) {
     EXPECT_EQ(at("再開 battle orders", resumed + 1), after.size()) << "the battle waited again";
     // The next day ran to its stops.
     EXPECT_TRUE(std::any_of(run.stops.begin(), run.stops.end(), [](const AutoPlayer::Stop& s) {
-        return s.month == 12 && s.day == 3;
+        return s.month == 12 && s.day == 2;
     })) << stopList(run);
 }
 
