@@ -569,18 +569,16 @@ TEST(Campaign, SixtyDaysOfTheComputerPowersInTheField) {
 // the story's script after the battle tells of the raid (its mark, a flag). A few seeds here (each
 // plays six months): those under which the capital used to fall (1, 7 and 57), and the game's three
 // closest calls, found by playing seeds 1 to 200 to 1 June 1942 as this test plays them and keeping
-// the three whose raid left the capital building or the headquarters lowest: 172 (the capital
-// building at 85 of its 12,500), 107 (814) and 136 (1,548). Of those 200 games one loses its
-// capital: under seed 170 the capital falls on 19 April, in the raid's days, before a stop sees the
-// raid (the same 50 bombers as ever, whose first strike does anything from a few points to over
-// 12,500). In eight (10, 12, 26, 43, 93, 151, 195 and 197) the weather is never fair over the
-// bombers' base and the three cities on one day of the raid's, so the raid is not flown; in four
-// (119, 139, 141 and 182) it is flown but leaves the capital building whole, and the story does not
-// tell of it.
+// the three whose raid left the capital building or the headquarters lowest: 63 (the capital
+// building at 105 of its 12,500), 140 (166) and 176 (1,837). None of those 200 games loses its
+// capital (the same 50 bombers as ever, whose first strike does anything from a few points to over
+// 12,500). In three (47, 67 and 179) the weather is never fair over the bombers' base and the three
+// cities on one day of the raid's, so the raid is not flown; in three (95, 126 and 191) it is flown
+// but leaves the capital building whole, and the story does not tell of it.
 // The story marks the raid told with its flag 189.
 constexpr ProgressFlag kRaidToldFlag = scriptFlag(189);
 constexpr int kDaysToJune1942 = 182;
-constexpr std::array<std::uint32_t, 6> kRaidSeeds = {1, 7, 57, 172, 107, 136};
+constexpr std::array<std::uint32_t, 6> kRaidSeeds = {1, 7, 57, 63, 140, 176};
 
 // The lowest endurance one of the capital's two buildings came to after the raid, of its maximum;
 // a building gone counts as 0.
