@@ -194,11 +194,12 @@ class LandWays {
     std::vector<std::size_t> touched_;
 };
 
-// Marks the leaps among the pairs: a pair of bases whose ends a third base joins by two roads within
-// a road's reach, each shorter than the pair and together at most half as long again, or, between
-// near neighbours, at most kNearLeapHundredths of the pair; a base next to either end stands at that
-// end, not between them. A leap is the longest side of a triangle of such roads, so leaving the leaps
-// out parts no bases that the roads within reach joined.
+// Marks the leaps among the pairs: a pair of bases whose ends a third base may join by two roads
+// within a road's reach, each shorter than the pair and together at most half as long again, or,
+// between near neighbours, at most kNearLeapHundredths hundredths of the pair; of several such bases,
+// the one whose two come to least. A base next to either end stands at that end, not between them. A
+// leap is the longest side of a triangle of such pairs: the world maker leaves it without a road
+// where the base between joins both its ends.
 void markLeaps(std::vector<Pair>& pairs, std::size_t places) {
     std::vector<const Pair*> shortRoad(places * places, nullptr);
     for (const Pair& p : pairs)
