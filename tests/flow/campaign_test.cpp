@@ -135,7 +135,9 @@ class DayChecks {
             nextDate(&expected);
             if (dayNumber(expected) != dayNumber(today))
                 broken(when + "the date came after " + dateText(yesterday_) + " instead of the next day");
-            if (today.day == 1) {
+            // The month's income is the points of the bases the player reaches times his morale
+            // (monthly_step): a player whose morale has fallen to 0 earns none.
+            if (today.day == 1 && getCDmPoint(0) > 0) {
                 const DWORD points = getCDcPoint(0);
                 if (points <= cPoints_)
                     broken(when + "no income: c-points " + std::to_string(cPoints_) + " then " +
@@ -567,18 +569,16 @@ TEST(Campaign, SixtyDaysOfTheComputerPowersInTheField) {
 // the story's script after the battle tells of the raid (its mark, a flag). A few seeds here (each
 // plays six months): those under which the capital used to fall (1, 7 and 57), and the game's three
 // closest calls, found by playing seeds 1 to 200 to 1 June 1942 as this test plays them and keeping
-// the three whose raid left the capital building or the headquarters lowest: 172 (the capital
-// building at 85 of its 12,500), 107 (814) and 136 (1,548). Of those 200 games one loses its
-// capital: under seed 170 the capital falls on 19 April, in the raid's days, before a stop sees the
-// raid (the same 50 bombers as ever, whose first strike does anything from a few points to over
-// 12,500). In eight (10, 12, 26, 43, 93, 151, 195 and 197) the weather is never fair over the
-// bombers' base and the three cities on one day of the raid's, so the raid is not flown; in four
-// (119, 139, 141 and 182) it is flown but leaves the capital building whole, and the story does not
-// tell of it.
+// the three whose raid left the capital building or the headquarters lowest: 63 (the capital
+// building at 105 of its 12,500), 140 (166) and 176 (1,837). None of those 200 games loses its
+// capital (the same 50 bombers as ever, whose first strike does anything from a few points to over
+// 12,500). In three (47, 67 and 179) the weather is never fair over the bombers' base and the three
+// cities on one day of the raid's, so the raid is not flown; in three (95, 126 and 191) it is flown
+// but leaves the capital building whole, and the story does not tell of it.
 // The story marks the raid told with its flag 189.
 constexpr ProgressFlag kRaidToldFlag = scriptFlag(189);
 constexpr int kDaysToJune1942 = 182;
-constexpr std::array<std::uint32_t, 6> kRaidSeeds = {1, 7, 57, 172, 107, 136};
+constexpr std::array<std::uint32_t, 6> kRaidSeeds = {1, 7, 57, 63, 140, 176};
 
 // The lowest endurance one of the capital's two buildings came to after the raid, of its maximum;
 // a building gone counts as 0.
@@ -1011,13 +1011,13 @@ class BattleOrderPlayer {
 };
 
 // A battle found in ordinary play, fought by the player: seed 1's regular game brings the first
-// battle the player may fight to a defended base of his on 2 December 1941. It is fought on the
+// battle the player may fight to a defended base of his on 1 December 1941. It is fought on the
 // map (no side window opens, as a first game's settings file names none), an order is given through
 // the unit list at a point and the order dialog, 再開 runs it to its end, both result reports are
 // acknowledged and the next day runs to its stops.
 TEST(Campaign, ABattleFoundInPlayIsFoughtThroughItsOrdersAndTheDaysGoOn) {
     if (!haveData()) QORV_MISSING("the build's data tree is not made");
-    constexpr int kDays = 3; // through 3 December
+    constexpr int kDays = 2; // through 2 December
     const fs::path shots = qorv::test::testOutputDir() / "campaign_fought_battle_shots";
     fs::create_directories(shots);
     BattleOrderPlayer battle(shots);
@@ -1029,8 +1029,8 @@ TEST(Campaign, ABattleFoundInPlayIsFoughtThroughItsOrdersAndTheDaysGoOn) {
         return a.find("戦闘 battle choice") != std::string::npos;
     });
     ASSERT_NE(fight, run.answers.end()) << answers;
-    EXPECT_EQ(fight->substr(0, 10), "1941-12-02") << answers;
-    EXPECT_EQ(battle.date, "1941-12-02");
+    EXPECT_EQ(fight->substr(0, 10), "1941-12-01") << answers;
+    EXPECT_EQ(battle.date, "1941-12-01");
     ASSERT_NE(battle.base, 0) << "the battle is at a base";
     EXPECT_EQ(battle.baseOwner, 0) << "a base of the player's";
     EXPECT_TRUE(battle.sideWindowsShut) << "a side window opened over the battle's map";
@@ -1056,7 +1056,7 @@ TEST(Campaign, ABattleFoundInPlayIsFoughtThroughItsOrdersAndTheDaysGoOn) {
     EXPECT_EQ(at("再開 battle orders", resumed + 1), after.size()) << "the battle waited again";
     // The next day ran to its stops.
     EXPECT_TRUE(std::any_of(run.stops.begin(), run.stops.end(), [](const AutoPlayer::Stop& s) {
-        return s.month == 12 && s.day == 3;
+        return s.month == 12 && s.day == 2;
     })) << stopList(run);
 }
 

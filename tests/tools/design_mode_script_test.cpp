@@ -107,8 +107,10 @@ const std::string kDesignScript =
 TEST(DesignModeScript, ANewBattleshipIsLaidOutThroughTheMenusAndItsReadoutFollows) {
     if (!fs::exists(fs::path(QORV_BIN_DIR) / "qorv")) QORV_MISSING("the game executable is not built");
     const fs::path dir = qorv::test::makeScratchDir("design_mode_script");
+    // Under this seed (the first from 1 up) no battle of the player's comes up in the days the
+    // script runs, which it does not answer.
     const auto run =
-        qorv::test::runOwnGame(dir, std::string(qorv::test::kNewRegularGameLines) + kDesignScript, 1);
+        qorv::test::runOwnGame(dir, std::string(qorv::test::kNewRegularGameLines) + kDesignScript, 3);
     ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
     EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
     EXPECT_NE(run.log.find("trace notice: 残り64隻設計可能です"), std::string::npos) << run.log;

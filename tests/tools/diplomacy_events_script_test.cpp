@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 // The run's draws: a seed that brings the gift and the aid request on the 14th (each a roll; the
 // 15th brings another gift after the war), and no battle notice of the other powers' wars in those
 // two days; the first from 1 up under which the run plays through.
-constexpr std::uint32_t kSeed = 141;
+constexpr std::uint32_t kSeed = 227;
 
 // The window as the opening screen placed it: 更新 at (544, 160) (two a day: the day's second wait
 // for orders, then the next day). The dialogs are centred on it: the wide ones (408 × 112) have

@@ -782,7 +782,7 @@ TEST(EndToEnd, TheWholePlayFromTheMapThroughTheBattle) {
             {"trace notice: すでに艦隊名が使用されています"},
             {"trace question: データをセーブしていいですか", "trace notice: セーブを完了しました",
              "trace question: データをセーブしていいですか", "trace notice: セーブを完了しました",
-             "trace battle notice: ジョンストン", "trace battle notice: ミンスク"}};
+             "trace battle notice: ジョンストン", "trace battle notice: ジブラルタル"}};
         expectTheBattlePartPlayedThrough(run, part);
     }
     {

@@ -303,7 +303,7 @@ TEST(GameStart, ThreeDaysOfTheRegularGameAreSavedAndTheGameQuits) {
     // The computer powers attack by their draws; under this seed (the first such from 1 up) none of
     // their attacks meets the player's forces within the three days, so no battle-occurred choice
     // comes up, which the script does not answer.
-    const auto run = runGameScript(dir, script + kSaveSlotOneFromMap + kQuitFromMap, 3);
+    const auto run = runGameScript(dir, script + kSaveSlotOneFromMap + kQuitFromMap, 5);
 
     EXPECT_EQ(run.exitCode, 0) << run.out;
     const std::string log = qorv::test::readFileBytes(dir / "run.log");

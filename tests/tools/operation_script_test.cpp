@@ -63,7 +63,9 @@ TEST(OperationScript, TheObjectiveDialogLeadsToARequestThatBlocksAbandoningUntil
     if (!fs::exists(fs::path(QORV_DATA_DIR) / "game/scen002.scn")) QORV_MISSING("the data tree is not made");
     const fs::path dir = qorv::test::makeScratchDir("operation_script");
     setenv("QORV_DSTPATH", (dir / "dst").c_str(), 1);
-    const auto run = qorv::test::runOwnGame(dir, script(), 1);
+    // Under this seed (the first from 1 up) no battle of the player's comes up in the days the
+    // lines run, which they do not answer.
+    const auto run = qorv::test::runOwnGame(dir, script(), 5);
     unsetenv("QORV_DSTPATH");
 
     EXPECT_EQ(run.exitCode, 0) << run.out;
@@ -311,7 +313,7 @@ std::string halfDay() {
            "wait 300\n";
 }
 
-// With seed 8 (the first from 1 up that brings it) Germany asks at the ninth 更新 (7 December,
+// With seed 120 (the first from 1 up that brings it) Germany asks at the ninth 更新 (7 December,
 // after the story's opening scene), for グアム. The ask is accepted (受諾する, the dialog's left button at
 // (509, 360)), and Germany's thanks follow.
 TEST(OperationScript, AnAllyAsksThePlayerToJoinItsOperationAndThanksHimForAccepting) {
@@ -328,7 +330,7 @@ TEST(OperationScript, AnAllyAsksThePlayerToJoinItsOperationAndThanksHimForAccept
     script += "shot before.png\n" + halfDay() +
               "shot ask.png\nclick 509 360\nwait 800\n"
               "shot thanks.png\nclick 605 388\nwait 800\nshot map.png\nquit\n";
-    const auto run = qorv::test::runOwnGame(dir, script, 8);
+    const auto run = qorv::test::runOwnGame(dir, script, 120);
     ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
     const std::string asked = "trace cooperation asked: ドイツ グアムの占領\n";
     const std::size_t at = run.log.find(asked);

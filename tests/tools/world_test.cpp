@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -84,9 +85,12 @@ class WorldContentTest : public ::testing::Test {
         // The route table comes from its own maker; the node slots take its lanes when it ran.
         if (fs::exists(fs::path(QORV_SOURCE_DIR) / "tools/mkdata/route_table_maker.cpp"))
             makers += ",routetable";
-        const auto made = runTool("mkdata", {"--only", makers, fs::path(QORV_SOURCE_DIR) / "content", dir_});
+        const fs::path roads = dir_.parent_path() / "world-no-roads.txt";
+        const auto made = runTool(
+            "mkdata", {"--only", makers, "--roads", roads, fs::path(QORV_SOURCE_DIR) / "content", dir_});
         exitCode_ = made.exitCode;
         madeOutput_ = made.out;
+        roadsList_ = qorv::test::readFileBytes(roads);
         readOk_ = world::readWorld(fs::path(QORV_SOURCE_DIR) / "content", world_, readError_);
     }
     void SetUp() override {
@@ -128,6 +132,7 @@ class WorldContentTest : public ::testing::Test {
     static inline fs::path dir_;
     static inline int exitCode_ = -1;
     static inline std::string madeOutput_; // what the makers printed
+    static inline std::string roadsList_;  // the world maker's list of the pairs without a road
     static inline world::World world_;
     static inline bool readOk_ = false;
     static inline std::string readError_;
@@ -450,7 +455,9 @@ bool roadBetween(WORD from, WORD to) {
 // 広東 two cells from 香港), while near neighbours off each other's line keep their triangle
 // (シンガポール, クアラルンプル and コタバル; 上海, 南京 and 福州; ワシントン–モントリオール with
 // ニューヨーク, 1.15 times the road through it), and a base on a cell next to one end stands at that
-// end, not between (東京–名古屋 beside 横須賀, ベルリン–ヴィルヘルム港 beside ハンブルク). The same in
+// end, not between (東京–名古屋 beside 横須賀, ベルリン–ヴィルヘルム港 beside ハンブルク). The base
+// between joins both ends of every leap: each of its legs is a road, or a leap whose own legs are in
+// turn (マイアミ–モンゴメリー past アトランタ, whose roads to both take their slots first). The same in
 // every scenario. The content build names each link it leaves without a road, each pair of one land
 // within a road's reach that gets none and each pair of near neighbours on two masses, with why: the
 // masses the two stand on, the way over land against its bound, the base between the two, or the
@@ -478,7 +485,6 @@ TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
         {"SSB", "NGS", true, ""},               // 佐世保 and 長崎
         {"JRT", "SRB", true, ""},               // バタビア and スラバヤ
         {"AKL", "WLG", true, ""},               // オークランド and ウェリントン
-        {"MTA", "MNG", true, ""},               // マイアミ and モンゴメリー, over Florida's neck
         {"THL", "SGK", true, ""},               // バンコク and ソンクラー, over Kra
         {"DRN", "MKD", true, ""},               // 大連 and 奉天
         {"MRM", "LNG", true, ""},               // ムルマンスク and レニングラード
@@ -487,6 +493,7 @@ TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
         {"KTN", "CSA", true, ""},               // 広東 and 長沙, across the front
         {"NKN", "FZH", true, ""},               // 南京 and 福州, a triangle with 上海
         {"WST", "MTR", true, ""},               // ワシントン and モントリオール
+        {"MTA", "ATL", true, ""},               // マイアミ and アトランタ, over Florida's neck
         {"CAI", "SEZ", true, ""},               // カイロ and スエズ, west of the canal
         {"CAI", "ALX", true, ""},               // カイロ and アレキサンドリア
         {"ALX", "TBK", true, ""},               // アレキサンドリア and トブルク
@@ -523,24 +530,63 @@ TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
         {"KIL", "AMS", false, "ヴィルヘルム港 stands between"}, // キール and アムステルダム
         {"ALX", "SEZ", false, "カイロ stands between"},         // アレキサンドリア and スエズ
         {"MTA", "NOL", false, "モンゴメリー stands between"},   // マイアミ and ニューオリンズ
+        {"MTA", "MNG", false, "アトランタ stands between"},     // マイアミ and モンゴメリー
         {"SFC", "PTL", false, "サクラメント stands between"},   // 桑港 and ポートランド
         // Past a base a cell from one end, which stands at that end, not between, though the legs
         // through it come to 1.11 and 1.004 times the road: roads.
         {"TKY", "NGY", true, ""}, // 東京 and 名古屋, 横須賀 beside 東京
         {"BRN", "WHH", true, ""}, // ベルリン and ヴィルヘルム港, ハンブルク beside ヴィルヘルム港
+        // A leg of a leap past it (ヴィルヘルム港–パリ) takes its slots before the nearer roads that
+        // would fill アムステルダム's.
+        {"AMS", "PAR", true, ""}, // アムステルダム and パリ
     };
     // The build's line on a pair, names in base order; empty for none.
     auto noRoadLine = [](int a, int b) {
         const std::string head = "world: no road " + world_.bases[std::min(a, b)].name + " - " +
                                  world_.bases[std::max(a, b)].name + " (";
-        std::istringstream lines(madeOutput_);
+        std::istringstream lines(roadsList_);
         for (std::string line; std::getline(lines, line);)
             if (line.starts_with(head)) return line;
         return std::string();
     };
+    // The leaps the build names, by their ends in base order: the base between.
+    std::map<std::pair<int, int>, int> leaps;
+    {
+        std::map<std::string, int> byName;
+        for (std::size_t b = 0; b < world_.bases.size(); ++b)
+            byName[world_.bases[b].name] = static_cast<int>(b);
+        const std::string head = "world: no road ", dash = " - ", but = "but ", between = " stands between";
+        std::istringstream lines(roadsList_);
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t at = line.find(dash), open = line.find(" ("), c = line.find(but),
+                              end = line.find(between);
+            if (!line.starts_with(head) || end == std::string::npos) continue;
+            const std::string names[] = {line.substr(head.size(), at - head.size()),
+                                         line.substr(at + dash.size(), open - at - dash.size()),
+                                         line.substr(c + but.size(), end - c - but.size())};
+            for (const std::string& name : names)
+                ASSERT_TRUE(byName.count(name)) << line;
+            leaps[{byName[names[0]], byName[names[1]]}] = byName[names[2]];
+        }
+    }
+    EXPECT_GT(leaps.size(), 50u);
+    // Whether the base between joins both ends of a leap: each leg a road, or a leap whose own two
+    // legs are in turn (each shorter, so the walk ends).
+    std::function<bool(int, int)> joined = [&](int a, int b) {
+        if (roadBetween(static_cast<WORD>(a), static_cast<WORD>(b))) return true;
+        const auto leap = leaps.find({std::min(a, b), std::max(a, b)});
+        return leap != leaps.end() && joined(a, leap->second) && joined(leap->second, b);
+    };
     for (const auto& scenario : world_.scenarios) {
         SCOPED_TRACE(scenario.file);
         loadScenario(scenario.file);
+        for (const auto& [ends, c] : leaps) {
+            const auto [a, b] = ends;
+            EXPECT_TRUE(joined(a, c) && joined(c, b))
+                << world_.bases[a].name << " - " << world_.bases[b].name << " leaps past "
+                << world_.bases[c].name << ", which a road does not join to "
+                << world_.bases[joined(a, c) ? b : a].name;
+        }
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.from) + " - " + c.to);
             const int from = findBase(c.from), to = findBase(c.to);
@@ -567,6 +613,26 @@ TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
                 EXPECT_EQ(line.find(": no link"), std::string::npos) << line;
             }
     }
+}
+
+// The list of the links and pairs without a road runs to hundreds of lines: the world maker writes
+// it to the file mkdata is given and prints one line that names it, and none of the list. The build
+// gives a file of its own folder: made from the same content, it holds the list made here.
+TEST_F(WorldContentTest, TheListOfPairsWithoutARoadGoesToAFileThatOneLineNames) {
+    const fs::path roads = dir_.parent_path() / "world-no-roads.txt";
+    EXPECT_EQ(madeOutput_.find("no road"), std::string::npos) << madeOutput_;
+    const auto count = std::count(roadsList_.begin(), roadsList_.end(), '\n');
+    EXPECT_GT(count, 100);
+    EXPECT_NE(madeOutput_.find("world: " + std::to_string(count) +
+                               " links and pairs without a road, with why, listed in " + roads.string() +
+                               "\n"),
+              std::string::npos)
+        << madeOutput_;
+    std::istringstream lines(roadsList_);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(line.starts_with("world: no road ")) << line;
+    if (!fs::exists(fs::path(QORV_DATA_DIR) / ".made")) QORV_MISSING("the build's data tree is not made");
+    EXPECT_EQ(qorv::test::readFileBytes(QORV_ROADS_LIST), roadsList_) << QORV_ROADS_LIST;
 }
 
 // A division at a base it holds is offered the foreign bases a road joins to it (the pick of an
@@ -659,30 +725,55 @@ TEST_F(WorldContentTest, EveryCountryReachesAllItsBasesFromItsHomeBaseAtEverySta
 
 // The recipe that puts ports where fleets can sail in, on a small table: a port on a closed block
 // in Tokyo Bay moves to an open coast cell near its place but not onto the base that holds the
-// nearest one; a port already on an open block stays; a second run changes nothing. The necks come
-// from mkdata's own reader, with its checks: a table naming a cell that is wholly land already stops
-// the recipe, which leaves the base table as it was.
+// nearest one; a port already on an open block stays; a second run changes nothing. It takes the
+// mkdata the build names, and the land mask, necks mended, from mkdata's own reader, which reads a
+// comment in Japanese as the makers do, with its checks: a necks' table naming a cell that is wholly land
+// already, or a mask whose size line is not the map's, stops the recipe, and so does a run that names no
+// mkdata, though the movement map lies in a build's tree beside its bin/mkdata; each leaves the base table as
+// it was.
 TEST_F(WorldContentTest, PlacingThePortsMovesOnlyPortsOnClosedBlocks) {
     if (std::system("python3 -c pass >/dev/null 2>&1") != 0) QORV_MISSING("no python3");
     const fs::path content = qorv::test::makeScratchDir("place_ports") / "content";
-    fs::create_directories(content / "geography");
-    fs::copy_file(fs::path(QORV_SOURCE_DIR) / "content" / geography::kLandMaskSource,
-                  content / geography::kLandMaskSource);
+    // The mask as its recipe writes it, with a comment in Japanese, which the makers' reader passes over.
+    const std::string maskText =
+        "# 陸地の割合（十五分の一）\n" +
+        qorv::test::readFileBytes(fs::path(QORV_SOURCE_DIR) / "content" / geography::kLandMaskSource);
+    qorv::test::writeFileBytes(content / geography::kLandMaskSource, maskText);
     const std::string table = "no\tcode\tx\ty\tport\tlon\tlat\n"
                               "0\tTKY\t377\t179\t1\t139.77\t35.68\n"
                               "1\tYOK\t377\t180\t0\t139.64\t35.44\n"
                               "2\tYKS\t377\t181\t1\t139.67\t35.28\n";
     qorv::test::writeFileBytes(content / "world/bases.tsv", table);
-    const std::string command =
-        "python3 " + qorv::test::shellQuoted(fs::path(QORV_SOURCE_DIR) / "tools/world/place-ports.py") +
-        " --mkdata " + qorv::test::shellQuoted(std::string(QORV_BIN_DIR) + "/mkdata") + " " +
-        qorv::test::shellQuoted(dir_ / "game/WORLD.MAP") + " " + qorv::test::shellQuoted(content) +
-        " > /dev/null 2>&1";
+    const std::string script =
+        "python3 " + qorv::test::shellQuoted(fs::path(QORV_SOURCE_DIR) / "tools/world/place-ports.py");
+    const std::string command = script + " --mkdata " +
+                                qorv::test::shellQuoted(std::string(QORV_BIN_DIR) + "/mkdata") + " " +
+                                qorv::test::shellQuoted(dir_ / "game/WORLD.MAP") + " " +
+                                qorv::test::shellQuoted(content) + " > /dev/null 2>&1";
+    auto refused = [&](const std::string& run) {
+        EXPECT_NE(std::system(run.c_str()), 0) << run;
+        EXPECT_EQ(qorv::test::readFileBytes(content / "world/bases.tsv"), table) << run;
+    };
     // 376,178 is wholly land: the necks' reader refuses the table.
     qorv::test::writeFileBytes(content / geography::kNecksSource, "376\t178\tHonshu\n");
-    EXPECT_NE(std::system(command.c_str()), 0);
-    EXPECT_EQ(qorv::test::readFileBytes(content / "world/bases.tsv"), table);
+    refused(command);
     fs::remove(content / geography::kNecksSource);
+    // A mask of the map's rows and cells whose size line says another size: the mask's reader refuses it.
+    const std::size_t sizeLine = maskText.find("size 800 400\n");
+    ASSERT_NE(sizeLine, std::string::npos);
+    qorv::test::writeFileBytes(content / geography::kLandMaskSource,
+                               std::string(maskText).replace(sizeLine, 12, "size 800 399"));
+    refused(command);
+    qorv::test::writeFileBytes(content / geography::kLandMaskSource, maskText);
+    // No mkdata named: a build's tree holds the movement map and the program beside it, but the
+    // recipe guesses no program from the map's folder.
+    const fs::path tree = content.parent_path() / "build";
+    fs::create_directories(tree / "bin");
+    fs::create_directories(tree / "data/game");
+    fs::create_symlink(fs::path(QORV_BIN_DIR) / "mkdata", tree / "bin/mkdata");
+    fs::copy_file(dir_ / "game/WORLD.MAP", tree / "data/game/WORLD.MAP");
+    refused(script + " " + qorv::test::shellQuoted(tree / "data/game/WORLD.MAP") + " " +
+            qorv::test::shellQuoted(content) + " > /dev/null 2>&1");
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string placed = qorv::test::readFileBytes(content / "world/bases.tsv");
     tables::Table rows;

@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace mkdata {
@@ -40,6 +41,10 @@ class ContentContext {
     const std::filesystem::path& outputDir() const { return outputDir_; }
     // srcpath/game/: where the game looks for its data files.
     const std::filesystem::path& gameDir() const { return gameDir_; }
+    // Where the world maker writes its list of the links and pairs without a road (mkdata --roads,
+    // a file of the build folder beside the tree); empty: it only counts them.
+    const std::filesystem::path& roadsList() const { return roadsList_; }
+    void setRoadsList(std::filesystem::path path) { roadsList_ = std::move(path); }
 
     // Reads a source file (a path relative to contentDir, or absolute). False, with a message,
     // when it cannot be read.
@@ -69,6 +74,7 @@ class ContentContext {
     std::filesystem::path contentDir_;
     std::filesystem::path outputDir_;
     std::filesystem::path gameDir_;
+    std::filesystem::path roadsList_;
     std::string currentMaker_;
     int errors_ = 0;
 };

@@ -194,11 +194,12 @@ class LandWays {
     std::vector<std::size_t> touched_;
 };
 
-// Marks the leaps among the pairs: a pair of bases whose ends a third base joins by two roads within
-// a road's reach, each shorter than the pair and together at most half as long again, or, between
-// near neighbours, at most kNearLeapHundredths of the pair; a base next to either end stands at that
-// end, not between them. A leap is the longest side of a triangle of such roads, so leaving the leaps
-// out parts no bases that the roads within reach joined.
+// Marks the leaps among the pairs: a pair of bases whose ends a third base may join by two roads
+// within a road's reach, each shorter than the pair and together at most half as long again, or,
+// between near neighbours, at most kNearLeapHundredths hundredths of the pair; of several such bases,
+// the one whose two come to least. A base next to either end stands at that end, not between them. A
+// leap is the longest side of a triangle of such pairs: the world maker leaves it without a road
+// where the base between joins both its ends.
 void markLeaps(std::vector<Pair>& pairs, std::size_t places) {
     std::vector<const Pair*> shortRoad(places * places, nullptr);
     for (const Pair& p : pairs)
@@ -270,11 +271,29 @@ std::vector<Body> bodiesOf(std::span<const Place> places, const geography::LandM
     return bodies;
 }
 
-std::vector<const Pair*> inSlotOrder(const std::vector<Pair>& pairs) {
+std::vector<const Pair*> leapsInOrder(const std::vector<Pair>& pairs) {
+    std::vector<const Pair*> leaps;
+    for (const Pair& p : pairs)
+        if (p.leapsOver != kNoBase) leaps.push_back(&p);
+    std::ranges::stable_sort(leaps, {}, &Pair::squaredCells);
+    return leaps;
+}
+
+std::vector<const Pair*> inNearFarOrder(const std::vector<Pair>& pairs) {
     std::vector<const Pair*> order;
     for (const bool nearPass : {true, false})
         for (const Pair& p : pairs)
             if (p.withinReach() && p.near() == nearPass) order.push_back(&p);
+    return order;
+}
+
+std::vector<const Pair*> inSlotOrder(const std::vector<Pair>& pairs) {
+    std::vector<const Pair*> order;
+    for (const Pair* leap : leapsInOrder(pairs))
+        for (const std::size_t leg : leap->legs)
+            if (pairs[leg].leapsOver == kNoBase) order.push_back(&pairs[leg]);
+    for (const Pair* p : inNearFarOrder(pairs))
+        order.push_back(p);
     return order;
 }
 
@@ -310,6 +329,12 @@ std::vector<Pair> pairsOnOneLand(std::span<const Place> places, const geography:
     std::sort(pairs.begin(), pairs.end(), [](const Pair& l, const Pair& r) {
         return std::tie(l.order, l.a, l.b) < std::tie(r.order, r.a, r.b);
     });
+    // Each leap's legs, the pairs joining the base between to its ends.
+    std::vector<std::size_t> byBases(n * n, kNoPair);
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        byBases[pairs[i].a * n + pairs[i].b] = byBases[pairs[i].b * n + pairs[i].a] = i;
+    for (Pair& p : pairs)
+        if (p.leapsOver != kNoBase) p.legs = {byBases[p.a * n + p.leapsOver], byBases[p.leapsOver * n + p.b]};
     return pairs;
 }
 

@@ -15,21 +15,21 @@
 // cell is only partly land, stands on the largest mass with a cell within two cells of it: a speck
 // off the coast is often nearer to a port than the land the port belongs to.
 //
-// Roads join neighbours: a pair leaps when a base stands between its ends, one that roads within a
-// road's reach join to each end, each shorter than the pair and together at most half as long
-// again, as a way over land may be. Between near neighbours (within kNearCells) the base must stand
-// nearly on the road's line: the two legs through it together at most 1.15 times the road
-// (kNearLeapHundredths), so that 漢口–香港 past 長沙 (1.07) and 北京–南京 past 天津 (1.04) leap,
-// while シンガポール, クアラルンプル and コタバル keep their triangle (1.28). The figure lies where the
-// world's own triangles of near neighbours leave a gap, between 東京–舞鶴 past 名古屋 (1.147) and
-// ワシントン–モントリオール past ニューヨーク (1.155). A base on a cell next to either end (one of its
-// eight neighbours, wrapping east-west) stands at that end, not between the two, for a near pair or a
-// far one: 東京–名古屋 keeps its road though the legs through 横須賀, a cell from 東京, come to 1.11
-// times the road, while 桂林–香港 leaps past 広東, two cells from 香港. The world maker gives a leap
-// no road; its two legs, each shorter, are roads or leaps in turn, so that each land stays one road
-// network through the bases between.
+// Roads join neighbours: a pair leaps when a base stands between its ends, one that a road within a
+// road's reach may join to each end (its two legs), each leg shorter than the pair and the two
+// together at most half as long again as the pair, as a way over land may be. Between near neighbours
+// (within kNearCells) the base must stand nearly on the road's line: the two legs together at most
+// 1.15 times the road (kNearLeapHundredths). Of several bases between, the pair leaps past the one
+// whose legs come to least. A base on a cell next to either end (one of its eight neighbours,
+// wrapping east-west) stands at that end, not between the two, whatever its legs come to, for a near
+// pair or a far one. The world maker gives a leap no road; the base between joins both its ends
+// instead, so each land stays one road network through the bases between: a leap's two legs, roads
+// or leaps in turn with legs of their own, take their slots before any other pair, both legs of a
+// leap or neither, shortest leap first. A pair whose base between has too few slots left for both
+// legs leaps only if its legs are joined by its own turn among the other pairs; else it is no leap.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -38,8 +38,9 @@
 
 namespace landroads {
 
-// Longest road, in cells (about 1,100 nautical miles), and the longest that may join two parts of
-// a land mass the short roads left apart. A road across a border counts as twice its length.
+// Longest road, in cells (about 1,100 nautical miles at 35 degrees north), and the longest that may
+// join two parts of a land mass the short roads left apart. A road across a border counts as twice
+// its length.
 inline constexpr int kMaxRoadCells = 50;
 inline constexpr int kMaxJoiningRoadCells = 80;
 // How far a base reaches for land to stand on and to set out on its way over land, in cells.
@@ -81,6 +82,7 @@ struct Body {
 std::vector<Body> bodiesOf(std::span<const Place> places, const geography::LandMask& mask);
 
 inline constexpr std::size_t kNoBase = static_cast<std::size_t>(-1);
+inline constexpr std::size_t kNoPair = static_cast<std::size_t>(-1);
 
 // Two bases on one land mass, near enough for a road: index a below index b.
 struct Pair {
@@ -92,6 +94,9 @@ struct Pair {
     // The base standing between the ends of a leap (of those between, the one with the shortest way
     // through it); kNoBase for a pair that is no leap.
     std::size_t leapsOver = kNoBase;
+    // A leap's two legs, the pairs that join the base between to its ends, a and b: indices into
+    // the pairs; kNoPair for a pair that is no leap.
+    std::array<std::size_t, 2> legs = {kNoPair, kNoPair};
     // Whether a road may join the two.
     bool road() const;
     // Whether the pair lies within a road's reach (by order), not only the joining roads'.
@@ -100,19 +105,28 @@ struct Pair {
     bool shortRoad() const;
     // Whether the pair's ends are near neighbours.
     bool near() const;
-    // Whether the pair takes slots for a road in the world maker's first passes: a road within a
-    // road's reach that leaps over no base.
+    // Whether the pair takes slots for a road in the world maker's slot order (inSlotOrder): a road
+    // within a road's reach that leaps over no base. (A leap whose base between cannot join its ends
+    // takes them too, in its turn among the others.)
     bool takesSlots() const;
     // The longest way over land that allows a road, in cells.
     double wayBound() const;
 };
 
 // Every pair of bases on one land mass within the joining roads' reach, shortest (by order) first,
-// then by base numbers, with the leaps marked.
+// then by base numbers, with the leaps and their legs marked.
 std::vector<Pair> pairsOnOneLand(std::span<const Place> places, const geography::LandMask& mask);
 
-// The pairs within a road's reach in the order the world maker offers them slots: the near
-// neighbours' first, then the far ones, each nearest first (by order). Pointers into the pairs.
+// The leaps in the order the world maker gives their legs slots: shortest first, so that a leg that
+// leaps comes before every leap it is a leg of. Pointers into the pairs.
+std::vector<const Pair*> leapsInOrder(const std::vector<Pair>& pairs);
+// The pairs within a road's reach, near neighbours first, then the far ones, each nearest first (by
+// order): the order the world maker offers the slots left after the leaps' legs. Pointers into the
+// pairs.
+std::vector<const Pair*> inNearFarOrder(const std::vector<Pair>& pairs);
+// The pairs in the order the world maker offers them slots: the legs of each leap in leapsInOrder
+// that leap over no base (the world maker gives a leap's legs their roads only when the base between
+// can take both), then inNearFarOrder. Pointers into the pairs.
 std::vector<const Pair*> inSlotOrder(const std::vector<Pair>& pairs);
 
 // The east-west distance between two columns, the shorter way round.

@@ -1,7 +1,10 @@
 // Makes the game's data tree from the sources under content/: mkdata CONTENT_DIR OUTPUT_DIR.
-// --only runs just the named makers (for tests and for working on one kind of content).
-// mkdata --necks CONTENT_DIR writes nothing: it prints the land mask's mended necks ("x<TAB>y" a
-// line), read and checked as every maker reads them, for tools/world/place-ports.py.
+// --only runs just the named makers (for tests and for working on one kind of content). --roads FILE
+// writes the world maker's list of the links and pairs without a road, with why, to FILE (the build
+// gives a file of its own folder, beside the tree); without it the maker only counts them.
+// mkdata --mask CONTENT_DIR writes nothing: it prints the land mask as every maker reads it, its necks
+// mended, for tools/world/place-ports.py: the lines "west W", "north N" and "south S" (degrees), then
+// one line a map row, north first, of one hex digit a cell (its land in fifteenths).
 // The output is laid out as the game looks for it: OUTPUT_DIR is srcpath, with the data files in
 // game/. Each file comes from a content maker registered in its own source file here; they run in
 // name order and write only through the context, so two runs give the same bytes. Late makers,
@@ -23,21 +26,25 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: mkdata [--only MAKER[,MAKER...]] CONTENT_DIR OUTPUT_DIR\n"
-                         "       mkdata --necks CONTENT_DIR\n");
+    std::fprintf(stderr, "usage: mkdata [--only MAKER[,MAKER...]] [--roads FILE] CONTENT_DIR OUTPUT_DIR\n"
+                         "       mkdata --mask CONTENT_DIR\n");
     return 2;
 }
 
-// The necks the makers mend in the land mask, one cell a line; 1 when the mask or the necks' table
-// cannot be read or is out of form, said on standard error.
-int printNecks(const char* contentDir) {
+// The land mask as the makers read it, its necks mended; 1 when the mask or the necks' table cannot
+// be read or is out of form, said on standard error.
+int printMask(const char* contentDir) {
     mkdata::ContentContext ctx(contentDir, {});
-    ctx.setCurrentMaker("necks");
+    ctx.setCurrentMaker("mask");
     geography::LandMask mask;
-    std::vector<std::size_t> necks;
-    if (!geography::readLandMask(ctx, mask, &necks)) return 1;
-    for (std::size_t cell : necks)
-        std::printf("%zu\t%zu\n", cell % geography::kMapColumns, cell / geography::kMapColumns);
+    if (!geography::readLandMask(ctx, mask)) return 1;
+    std::printf("west %.17g\nnorth %.17g\nsouth %.17g\n", mask.west, mask.north, mask.south);
+    std::string row(geography::kMapColumns, '0');
+    for (int y = 0; y < geography::kMapRows; ++y) {
+        for (int x = 0; x < geography::kMapColumns; ++x)
+            row[static_cast<std::size_t>(x)] = "0123456789ABCDEF"[mask.level(x, y)];
+        std::printf("%s\n", row.c_str());
+    }
     return 0;
 }
 
@@ -57,14 +64,22 @@ std::vector<std::string> splitNames(std::string_view list) {
 int main(int argc, char** argv) {
     // The prepared games are played by the game's own code, with its hooks.
     handOverHooks();
-    if (argc > 1 && std::string_view(argv[1]) == "--necks") return argc == 3 ? printNecks(argv[2]) : usage();
+    if (argc > 1 && std::string_view(argv[1]) == "--mask") return argc == 3 ? printMask(argv[2]) : usage();
     std::vector<std::string> only;
+    std::filesystem::path roadsList;
     int arg = 1;
-    if (argc > 1 && std::string_view(argv[1]) == "--only") {
-        if (argc < 3) return usage();
-        only = splitNames(argv[2]);
-        if (only.empty()) return usage();
-        arg = 3;
+    for (; arg + 1 < argc; arg += 2) {
+        const std::string_view option = argv[arg];
+        if (option == "--only" && only.empty()) {
+            only = splitNames(argv[arg + 1]);
+            if (only.empty()) return usage();
+        } else if (option == "--roads" && roadsList.empty() && *argv[arg + 1] != '\0') {
+            roadsList = argv[arg + 1];
+        } else if (option.starts_with("--")) {
+            return usage();
+        } else {
+            break;
+        }
     }
     if (argc - arg != 2) return usage();
     std::error_code ec;
@@ -73,6 +88,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     mkdata::ContentContext ctx(argv[arg], argv[arg + 1]);
+    ctx.setRoadsList(roadsList);
     std::filesystem::create_directories(ctx.gameDir(), ec);
     if (ec) {
         std::fprintf(stderr, "mkdata: cannot make %s: %s\n", ctx.gameDir().c_str(), ec.message().c_str());

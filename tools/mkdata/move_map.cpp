@@ -88,20 +88,17 @@ bool deriveMoveMap(mkdata::ContentContext& ctx, const LandMask& mask, MoveMap& o
     return true;
 }
 
-bool readLandMask(mkdata::ContentContext& ctx, LandMask& out, std::vector<std::size_t>* necks) {
+bool readLandMask(mkdata::ContentContext& ctx, LandMask& out) {
     mkdata::Bytes text;
     if (!ctx.readSource(kLandMaskSource, text)) return false;
     std::string error;
     if (!parseLandMask(mkdata::textOf(text), out, error))
         return ctx.fail(std::string(kLandMaskSource) + ": " + error);
     // A made-up world of a test may have no necks to mend.
-    if (!std::filesystem::exists(ctx.contentDir() / kNecksSource)) {
-        if (necks != nullptr) necks->clear();
-        return true;
-    }
+    if (!std::filesystem::exists(ctx.contentDir() / kNecksSource)) return true;
     mkdata::Bytes table;
     if (!ctx.readSource(kNecksSource, table)) return false;
-    return mendNecks(mkdata::textOf(table), out, error, necks) || ctx.fail(error);
+    return mendNecks(mkdata::textOf(table), out, error) || ctx.fail(error);
 }
 
 } // namespace geography

@@ -45,9 +45,9 @@ bool deriveMoveMap(mkdata::ContentContext& ctx, const LandMask& mask, MoveMap& o
                    std::vector<Block>& opened);
 
 // Reads and parses the land mask source and mends its necks (land_mask.h; a content folder without
-// the necks' file has none), giving the mended cells where asked: the mask every maker draws, sails
-// and walks on, and tools/world/place-ports.py too (mkdata --necks). False, with a message through
-// ctx, when either source cannot be read or is out of form.
-bool readLandMask(mkdata::ContentContext& ctx, LandMask& out, std::vector<std::size_t>* necks = nullptr);
+// the necks' file has none): the mask every maker draws, sails and walks on, and the one mkdata --mask
+// prints for tools/world/place-ports.py. False, with a message through ctx, when either source cannot
+// be read or is out of form.
+bool readLandMask(mkdata::ContentContext& ctx, LandMask& out);
 
 } // namespace geography

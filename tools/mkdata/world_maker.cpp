@@ -9,17 +9,22 @@
 // (land_roads.h) in the slots left free; shipping links join what is left of each country apart.
 // Every country then reaches its bases from its home base, which is checked.
 //
-// Roads join neighbours. A base's slots go to its near neighbours on land (within 20 cells) before
+// Roads join neighbours. A leap takes no slot: a road whose ends a base between them joins by two
+// shorter roads that together run at most half as long again (ワルシャワ–ローマ, with
+// ニュルンベルク between), or, between near neighbours, past a base nearly on its line (漢口–香港,
+// past 長沙; the figure is in land_roads.h), so that no road runs past the bases on its way; a base
+// next to either end stands at that end, not between (東京–名古屋 keeps its road beside 横須賀).
+// The base between joins both ends instead: the leaps' legs take their slots first, shortest leap
+// first, both legs of a leap or neither (アムステルダム–パリ, a leg of ヴィルヘルム港–パリ, before
+// アムステルダム's nearer neighbour ハンブルク). A pair whose base between cannot take both legs
+// leaps only if its legs are joined by its own turn in what follows; else it is no leap
+// (ハンブルク–パリ). Then a base's slots go to its near neighbours on land (within 20 cells) before
 // any far road, nearest first (a road across a border counting twice its length); then the far
-// roads take the slots left, nearest first (landroads::inSlotOrder, which the route table's maker
-// reads too). A leap takes none: a road whose ends a base between them joins by two shorter roads
-// that together run at most half as long again (ワルシャワ–ローマ, with ニュルンベルク between), or,
-// between near neighbours, past a base nearly on its line (漢口–香港, past 長沙; the figure is in
-// land_roads.h), so that no road runs past the bases on its way; a base next to either end stands at
-// that end, not between (東京–名古屋 keeps its road beside 横須賀). Last, a longer road joins the
-// parts of a land that these leave apart. So a near neighbour across a border (ワルシャワ–ミンスク,
-// 15 cells) is not crowded out of a base's slots by its own country's far roads, nor by roads that
-// leap over the base next door (ミンスク–オデッサ past キエフ).
+// roads take the slots left, nearest first (landroads::inSlotOrder gives the whole order, which the
+// route table's maker reads too). Last, a longer road joins the parts of a land that these leave
+// apart. So a near neighbour across a border (ワルシャワ–ミンスク, 15 cells) is not crowded out of
+// a base's slots by its own country's far roads, nor by roads that leap over the base next door
+// (ミンスク–オデッサ past キエフ).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -28,6 +33,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -172,12 +178,26 @@ std::string leapsOver(const world::World& w, const std::vector<landroads::Place>
            " times the road)";
 }
 
-// Sea lanes in the slots of the route table's head, then roads in the free slots, in the slot order:
-// the near neighbours' first, then the far ones, each nearest first, a leap taking none; then, up to the
-// joining roads' reach, whatever joins two parts of a land mass that those left apart. Where two
-// bases near each other on one land mass have no way over land that a road may take (the sea lies
-// between them), both being ports gives them a link without a road instead, as the shipping links
-// are. Each pair of one land mass that gets no road is given its reason.
+// Whether a base's slots lead to the other, and whether by road; how many of its slots are free.
+bool leadsTo(const std::vector<Nodes>& nodes, std::size_t from, std::size_t to) {
+    return std::ranges::find(nodes[from].slot, static_cast<std::uint8_t>(to + 1)) != nodes[from].slot.end();
+}
+bool roadBetween(const std::vector<Nodes>& nodes, std::size_t from, std::size_t to) {
+    for (std::size_t s = 0; s < 6; ++s)
+        if (nodes[from].slot[s] == to + 1 && (nodes[from].roads & (1u << s)) != 0) return true;
+    return false;
+}
+std::size_t freeSlots(const std::vector<Nodes>& nodes, std::size_t base) {
+    return static_cast<std::size_t>(std::ranges::count(nodes[base].slot, std::uint8_t{0}));
+}
+
+// Sea lanes in the slots of the route table's head, then roads in the free slots: the leaps' legs,
+// both of a leap or neither, shortest leap first; then the near neighbours', then the far ones, each
+// nearest first, a leap whose legs are joined taking none; then, up to the joining roads' reach,
+// whatever joins two parts of a land mass that those left apart. Where two bases near each other on
+// one land mass have no way over land that a road may take (the sea lies between them), both being
+// ports gives them a link without a road instead, as the shipping links are. Each pair of one land
+// mass that gets no road is given its reason.
 std::vector<Nodes> nodeSlots(const world::World& w, const std::vector<landroads::Place>& places,
                              const std::vector<landroads::Pair>& pairs, const Bytes* movHead,
                              NoRoadReasons& reasons) {
@@ -230,10 +250,44 @@ std::vector<Nodes> nodeSlots(const world::World& w, const std::vector<landroads:
         if (slots && w.bases[p.a].port && w.bases[p.b].port) (void)link(p.a, p.b, false);
         reasons[{p.a, p.b}] = {wayTooLong(p), true};
     };
-    for (const landroads::Pair* p : landroads::inSlotOrder(pairs)) {
+    // The leaps first, shortest first: the base between joins both ends, each leg a road or a leap
+    // held in turn, where its slots can take the roads it lacks. A leap whose base cannot is held
+    // only if its legs are joined by the time its own turn comes below; else it is no leap, and takes
+    // its road then as any other pair.
+    std::vector<bool> held(pairs.size(), false);
+    auto index = [&](const landroads::Pair* p) { return static_cast<std::size_t>(p - pairs.data()); };
+    auto legJoined = [&](std::size_t leg) {
+        return roadBetween(nodes, pairs[leg].a, pairs[leg].b) || held[leg];
+    };
+    for (const landroads::Pair* p : landroads::leapsInOrder(pairs)) {
+        std::vector<const landroads::Pair*> needed;
+        bool joined = true;
+        for (const std::size_t leg : p->legs) {
+            const landroads::Pair& l = pairs[leg];
+            if (legJoined(leg)) continue;
+            if (l.leapsOver != landroads::kNoBase)
+                joined = false;
+            else
+                needed.push_back(&l);
+        }
+        // The slots the roads lacking take at each end: none where a sea lane leads to the other.
+        std::map<std::size_t, std::size_t> taken;
+        for (const landroads::Pair* l : needed)
+            for (const auto& [from, to] : {BasePair{l->a, l->b}, BasePair{l->b, l->a}})
+                if (!leadsTo(nodes, from, to)) ++taken[from];
+        for (const auto& [base, count] : taken)
+            joined = joined && freeSlots(nodes, base) >= count;
+        if (!joined) continue;
+        for (const landroads::Pair* l : needed)
+            (void)link(l->a, l->b, true); // the slots were counted free
+        held[index(p)] = true;
+    }
+    for (const landroads::Pair* p : landroads::inNearFarOrder(pairs)) {
+        if (p->leapsOver != landroads::kNoBase && legJoined(p->legs[0]) && legJoined(p->legs[1]))
+            held[index(p)] = true;
         if (!p->road())
             refuse(*p);
-        else if (p->leapsOver != landroads::kNoBase)
+        else if (held[index(p)])
             reasons[{p->a, p->b}] = {leapsOver(w, places, *p), true};
         else
             road(*p);
@@ -551,9 +605,22 @@ bool makeWorld(mkdata::ContentContext& ctx) {
     NoRoadReasons reasons;
     const auto nodes =
         nodeSlots(w, places, landroads::pairsOnOneLand(places, mask), haveMov ? &movHead : nullptr, reasons);
-    // Every link left without a road, and why, so that a reader can judge the roads.
-    for (const std::string& line : linksWithoutRoad(w, places, mask, nodes, reasons))
-        std::printf("world: no road %s\n", line.c_str());
+    // Every link left without a road, and why, so that a reader can judge the roads: a list of
+    // hundreds of lines, written to the file mkdata is given (--roads) and named in one line.
+    const std::vector<std::string> noRoads = linksWithoutRoad(w, places, mask, nodes, reasons);
+    if (ctx.roadsList().empty()) {
+        std::printf("world: %zu links and pairs without a road (mkdata --roads FILE lists them, with why)\n",
+                    noRoads.size());
+    } else {
+        std::string list;
+        for (const std::string& line : noRoads)
+            list += "world: no road " + line + "\n";
+        if (!ctx.writeFile(ctx.roadsList(),
+                           std::span(reinterpret_cast<const std::uint8_t*>(list.data()), list.size())))
+            return false;
+        std::printf("world: %zu links and pairs without a road, with why, listed in %s\n", noRoads.size(),
+                    ctx.roadsList().c_str());
+    }
     std::vector<std::string> besieged;
     if (!checkCountriesReachTheirBases(ctx, w, nodes, besieged)) return false;
     for (const std::string& base : besieged)

@@ -3,16 +3,17 @@
 
 A fleet's route may end only on a cell whose 2 x 2 block the movement map opens, so a port that
 stands on a closed block could never be reached. Each such port is moved to the cell nearest its
-longitude and latitude that lies in an open block, has land in it and counts as coast in the mask
-(with its necks mended, as the content makers read it: mkdata reads and checks the necks' table and
-names the cells), holds no other base, and lies at most REACH cells from that place. Ports already
-on open blocks keep their cells. The bases are taken in number order, so a run gives the same table
-every time.
+longitude and latitude that lies in an open block, has land in it and counts as coast in the land
+mask as the content makers read it (its necks mended: mkdata --mask prints it, read and checked by
+mkdata's own reader), holds no other base, and lies at most REACH cells from that place. Ports
+already on open blocks keep their cells. The bases are taken in number order, so a run gives the
+same table every time. The build runs it with its own mkdata and a movement map it makes from the
+content (cmake --build BUILD --target place_ports).
 
-usage: place-ports.py [--mkdata PROGRAM] WORLD.MAP [CONTENT_DIR]
-  PROGRAM     mkdata (default: the one of the build that made WORLD.MAP, <build>/bin/mkdata)
-  WORLD.MAP   the movement map as mkdata makes it (<build>/data/game/WORLD.MAP)
-  CONTENT_DIR the content folder (default: the one beside this script's tools folder)
+usage: place-ports.py --mkdata PROGRAM WORLD.MAP CONTENT_DIR
+  PROGRAM     the build's mkdata, which reads the land mask of CONTENT_DIR
+  WORLD.MAP   the movement map mkdata makes from CONTENT_DIR (mkdata --only movemap)
+  CONTENT_DIR the content folder whose world/bases.tsv is placed
 The table is rewritten in place; each moved port is listed on standard output.
 """
 import math
@@ -23,39 +24,16 @@ import sys
 REACH = 5  # cells, in x and in y, from the place's own point on the map
 
 
-def read_mask(path):
-    fields, rows = {}, []
-    for line in open(path, encoding="ascii"):
-        line = line.rstrip("\n")
-        if not line or line.startswith("#"):
-            continue
-        key = line.split(" ", 1)[0]
-        if key in ("size", "west", "north", "south"):
-            fields[key] = line.split(" ", 1)[1]
-            continue
-        row = []
-        for token in line.split():
-            if "*" in token:
-                digit, count = token.split("*")
-                row += [int(digit, 16)] * int(count)
-            else:
-                row += [int(c, 16) for c in token]
-        if len(row) != 800:
-            sys.exit("%s: a row of %d cells" % (path, len(row)))
-        rows.append(row)
-    if len(rows) != 400:
-        sys.exit("%s: %d rows" % (path, len(rows)))
-    return rows, float(fields["west"]), float(fields["north"]), float(fields["south"])
-
-
-def mend_necks(mask, mkdata, content):
-    """Makes the necks wholly land, as the content makers read the mask: mkdata names them."""
-    run = subprocess.run([mkdata, "--necks", content], stdout=subprocess.PIPE, text=True)
+def land_mask(mkdata, content):
+    """The land mask of CONTENT_DIR as the makers read it, through mkdata's own reader: its rows of
+    cells (land in fifteenths, north first) and its west, north and south edges."""
+    run = subprocess.run([mkdata, "--mask", content], stdout=subprocess.PIPE, text=True)
     if run.returncode != 0:
-        sys.exit("%s --necks %s failed" % (mkdata, content))
-    for line in run.stdout.splitlines():
-        x, y = line.split("\t")
-        mask[int(y)][int(x)] = 15
+        sys.exit("%s --mask %s failed" % (mkdata, content))
+    lines = run.stdout.splitlines()
+    edges = dict(line.split(" ") for line in lines[:3])
+    rows = [[int(c, 16) for c in line] for line in lines[3:]]
+    return rows, float(edges["west"]), float(edges["north"]), float(edges["south"])
 
 
 def mercator(lat):
@@ -64,20 +42,13 @@ def mercator(lat):
 
 def main():
     args = sys.argv[1:]
-    mkdata = None
-    if args[:1] == ["--mkdata"] and len(args) >= 2:
-        mkdata, args = args[1], args[2:]
-    if len(args) not in (1, 2):
+    if len(args) != 4 or args[0] != "--mkdata":
         sys.exit(__doc__)
-    move_map = open(args[0], "rb").read()
+    mkdata, move_map_file, content = args[1:]
+    move_map = open(move_map_file, "rb").read()
     if len(move_map) != 10000:
-        sys.exit("%s: %d bytes, not 10000" % (args[0], len(move_map)))
-    if mkdata is None:
-        mkdata = os.path.join(os.path.dirname(os.path.abspath(args[0])), "..", "..", "bin", "mkdata")
-    content = args[1] if len(args) == 2 else os.path.join(
-        os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
-    mask, west, north, south = read_mask(os.path.join(content, "geography", "landmask.txt"))
-    mend_necks(mask, mkdata, content)
+        sys.exit("%s: %d bytes, not 10000" % (move_map_file, len(move_map)))
+    mask, west, north, south = land_mask(mkdata, content)
     top, bottom = mercator(north), mercator(south)
 
     def level(x, y):
