@@ -352,13 +352,15 @@ int loadMoveMap(const char* name) {
     if (!gMoveMap.allocated()) return 0;
     gMoveMapLoaded = false;
     const std::string file = name ? name : "";
-    std::vector<BYTE> scratch(kMoveMapSize + 1);
-    // One byte more than the map: a longer file is not this map either.
+    // Looked for first, without the disk error box, and named as every reader names a file it
+    // cannot open.
     if (!dataFileFound(file)) {
         std::fill(gMoveMap.bytes().begin(), gMoveMap.bytes().end(), BYTE{0});
         reportUnopenedDataFile(file.c_str());
         return 0;
     }
+    // One byte more than the map: a longer file is not this map either.
+    std::vector<BYTE> scratch(kMoveMapSize + 1);
     const DWORD got = loadFileUpTo(file.c_str(), scratch.data(), kMoveMapSize + 1);
     if (got != kMoveMapSize) {
         std::fill(gMoveMap.bytes().begin(), gMoveMap.bytes().end(), BYTE{0});

@@ -129,7 +129,7 @@ std::string unsafeName(std::span<const BYTE> record, const ScenarioFileSlot& slo
     const std::string file = slot.stem ? field + slot.extension : field;
     if (!endsWithNoCase(file, slot.extension)) return shownName(file) + " is no " + slot.extension + " file";
     std::uint64_t size = 0;
-    switch (findListedDataFile("game/" + cp932ToUtf8(file), &size)) {
+    switch (findListedGameFile(file, &size)) {
     case DataFileListing::NoTree:
         return {};
     case DataFileListing::NotListed:

@@ -240,7 +240,7 @@ std::vector<std::string> filesReadWith(const std::string& found) {
 // Whether the manifest lists the game file as a file of the tree's game folder (a prepared game or
 // a scenario, named bare as the new game names it).
 bool listedGameFile(const char* name) {
-    return findListedDataFile("game/" + cp932ToUtf8(name)) == DataFileListing::Listed;
+    return findListedGameFile(name) == DataFileListing::Listed;
 }
 
 // The files named in the scenario record come from the scenario's folder, not the save.

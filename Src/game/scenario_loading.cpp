@@ -102,8 +102,8 @@ int loadScenarioFiles() {
     // the previous scenario's, but a lane file that the tree lists or that is there must read
     // whole: one gone since the tree's check fails the pass like the scenario's other files.
     bool lanes = true;
-    const std::string laneFile = "game/" + cp932ToUtf8(movTableFileName(moveMap.c_str()));
-    if (findListedDataFile(laneFile) == DataFileListing::Listed || findMovRouteTable(moveMap.c_str()))
+    if (findListedGameFile(movTableFileName(moveMap.c_str())) == DataFileListing::Listed ||
+        findMovRouteTable(moveMap.c_str()))
         lanes = loadMovRouteTable(moveMap.c_str()) == 1;
     else
         clearMovRouteTable();

@@ -535,6 +535,10 @@ std::vector<std::string> listedDataFilesIn(std::string_view folder, std::string_
     return names;
 }
 
+DataFileListing findListedGameFile(std::string_view cp932Name, std::uint64_t* size) {
+    return findListedDataFile("game/" + cp932ToUtf8(cp932Name), size);
+}
+
 DataFileListing findListedDataFile(std::string_view path, std::uint64_t* size) {
     if (gCheck.state == ManifestState::NotRead) readManifest();
     if (gCheck.state == ManifestState::Absent) return DataFileListing::NoTree;

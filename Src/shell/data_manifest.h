@@ -116,6 +116,8 @@ void setDataFileStamper(platform::FileStamp (*stamper)(const std::string& path))
 // nothing (it is reported as when a file is first read).
 enum class DataFileListing : std::uint8_t { NoTree, NotListed, Listed };
 DataFileListing findListedDataFile(std::string_view path, std::uint64_t* size = nullptr);
+// The same of a file of the game folder as the game names it (cp932, "UNITDATA.KTQ").
+DataFileListing findListedGameFile(std::string_view cp932Name, std::uint64_t* size = nullptr);
 // The files the manifest lists in a folder of the data tree ("game/"), with a name ending in the
 // extension (".scn", in any letter case): their names within the folder, as their lines give them,
 // in the manifest's order. Empty without a readable manifest.

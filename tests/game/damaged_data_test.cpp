@@ -648,6 +648,50 @@ TEST_F(DamagedDataTest, ThePreparedGameGoneOrAFolderInItsPlaceIsAskedForInTheDis
     }
 }
 
+// The prepared game taken away while the load's own check of the tree looks at the manifest's
+// last file, after it found the prepared game whole. (A new game checks the tree first, then loads
+// the prepared game, whose load checks it again.)
+fs::path gGoesInTheCheck;
+std::string gLastListed;
+int gLastListedSeen = 0;
+platform::FileStamp stampTakingTheGameAway(const std::string& path) {
+    if (!gGoesInTheCheck.empty() && path.ends_with(gLastListed) && ++gLastListedSeen == 2) {
+        fs::remove(gGoesInTheCheck);
+        gGoesInTheCheck.clear();
+    }
+    return platform::fileStamp(path);
+}
+
+// The prepared game behind the regular game's new game, gone after the tree's check found it: the
+// load that reads it names it as the other readers name a file gone so, and the new game is
+// refused with the running game as it was.
+TEST_F(DamagedDataTest, ThePreparedGameGoneAfterTheTreesCheckIsNamedAsMissing) {
+    if (built_.empty()) return;
+    DataManifest manifest;
+    ASSERT_TRUE(parseDataManifest(qorv::test::readFileBytes(built_ / kDataManifestName), manifest));
+    gLastListed = manifest.rbegin()->second.path;
+    ASSERT_GT(dataManifestKey(gLastListed), std::string("game/scen002.ktq"));
+    setSaveClock(qorv::test::fixedSaveClock);
+    restart();
+    ASSERT_EQ(initModules(), 1);
+    ASSERT_EQ(loadScenarioNo(1), 1);
+    ASSERT_EQ(saveAllData((dir_ / "before.ktq").c_str()), 1);
+    gGoesInTheCheck = dir_ / "src/game/scen002.ktq";
+    gLastListedSeen = 0;
+    setDataFileStamper(stampTakingTheGameAway);
+    EXPECT_EQ(loadScenarioNo(1), 0);
+    setDataFileStamper(nullptr);
+    EXPECT_TRUE(gGoesInTheCheck.empty()) << "the check did not look at " << gLastListed;
+    EXPECT_EQ(qorv::test::reportedErrors(),
+              std::vector<std::string>{"game/scen002.ktq: ファイルがありません\n"});
+    EXPECT_EQ(gNotices, std::vector<std::string>{kNewGameRefused});
+    ASSERT_EQ(saveAllData((dir_ / "after.ktq").c_str()), 1);
+    qorv::test::expectSameSave(dir_ / "before.ktq", dir_ / "after.ktq");
+    exitModules();
+    restore(dir_ / "src/game/scen002.ktq", built_ / "game/scen002.ktq");
+    setSaveClock(nullptr);
+}
+
 int gRebuilds = 0;
 // The scenario's files read for the new game, then never again: the load that follows fails them,
 // and so does the putting back of the running game.
