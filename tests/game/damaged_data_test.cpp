@@ -43,6 +43,7 @@
 #include "support/env_guard.h"
 #include "support/fresh_state.h"
 #include "support/game_script.h"
+#include "support/golden_pictures.h"
 #include "support/test_env.h"
 
 namespace {
@@ -383,7 +384,8 @@ TEST_F(DamagedDataTest, AnEmptyTextTableStopsTheNewGameAndTheLoadFromTheMenus) {
     damage(dir_ / "src/game/scen002.msg", built_ / "game/scen002.msg", Damage::Empty, "game/scen002.msg");
     ASSERT_EQ(qorv::test::putInSlotOne(dir_ / "save.ktq", dir_ / "dst"), "");
     qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir_ / "dst/").c_str());
-    const std::string script = qorv::test::kNewRegularGameMenuLines + "key Return\nwait 300\n" +
+    const std::string script = qorv::test::kNewRegularGameMenuLines +
+                               "shot refused.png\nkey Return\nwait 300\n" +
                                qorv::test::kOpeningScreenLoadSlotOneLines + "wait 300\nquit\n";
     gNotices.clear();
     gMapEntries = 0;
@@ -408,6 +410,15 @@ TEST_F(DamagedDataTest, AnEmptyTextTableStopsTheNewGameAndTheLoadFromTheMenus) {
         EXPECT_EQ(box.rfind("ERROR:game/scen002.msg: ", 0), 0u) << box;
     EXPECT_EQ(gNotices, (std::vector<std::string>{kNewGameNotStarted,
                                                   "ロードに失敗しました。/ゲームは元のまま続きます。"}));
+    // The refused new game's notice over the opening screen, as the player sees it: the main
+    // window's client area.
+    const auto shots =
+        qorv::test::readDesktopShots(qorv::test::testOutputDir() / "damaged_text_table", {"refused.png"});
+    if (shots[0].argb.empty()) return;
+    const qorv::test::ArgbPicture client{
+        640, 400,
+        qorv::test::pictureArea(shots[0], qorv::test::kGameClientLeft, qorv::test::kGameClientTop, 640, 400)};
+    qorv::test::expectGoldenPicture(client, "game", "new_game_refused_on_the_opening_screen.png");
 }
 
 // A table replaced under the running game (new bytes of its size: a tool, or another copy, wrote
