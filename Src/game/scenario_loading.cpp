@@ -94,8 +94,9 @@ int loadScenarioFiles() {
     const std::string armFile = scenarioNameField(pgetSDarmFile(), kScenarioShortNameSize);
     const std::string armFile2 = scenarioNameField(pgetSDarmFile2(), kScenarioShortNameSize);
     const std::string moveMap = scenarioNameField(pgetSDmoveMapFile(), kScenarioShortNameSize);
-    const bool units = loadUnitTypeFile(unitFile.c_str()) != 0 && loadArmamentFile(armFile.c_str()) != 0 &&
-                       loadArmamentFile2(armFile2.c_str()) != 0;
+    const bool unitTypes = loadUnitTypeFile(unitFile.c_str()) != 0;
+    const bool armaments = loadArmamentFile(armFile.c_str()) != 0;
+    const bool armaments2 = loadArmamentFile2(armFile2.c_str()) != 0;
     const bool map = loadMoveMap(moveMap.c_str()) == 1;
     const bool texts = checkScenarioTextTable() == 1;
     // The lanes belong to the map just read; a scenario without a lane file has none rather than
@@ -107,7 +108,7 @@ int loadScenarioFiles() {
         lanes = loadMovRouteTable(moveMap.c_str()) == 1;
     else
         clearMovRouteTable();
-    return events && units && map && lanes && texts ? 1 : 0;
+    return events && unitTypes && armaments && armaments2 && map && lanes && texts ? 1 : 0;
 }
 
 void clearNewGameProductionLines(BYTE phase) {

@@ -38,6 +38,7 @@
 #include "platform/win/input.h"
 #include "platform/win/message_box.h"
 #include "platform/win/message_queue.h"
+#include "shell/data_files.h"
 #include "shell/random.h"
 #include "shell/work_buffers.h"
 #include "strategy/main_mode.h"
@@ -430,6 +431,21 @@ TEST_F(ScenarioTablesTest, AScenarioWithoutItsMovementMapStartsNothing) {
 std::vector<std::string> gNewGameNotices;
 void recordNewGameNotice(const char* text1, const char* text2) {
     gNewGameNotices.push_back(cp932ToUtf8(text1) + "/" + (text2 ? cp932ToUtf8(text2) : std::string()));
+}
+
+// The scenario's data files are each read even after one failed: with the unit types and the
+// second armament table gone, both are named by the one read of them (as a load reads them, its
+// disk errors quiet), in the order they are read.
+TEST_F(ScenarioTablesTest, EveryMissingDataFileOfAScenarioIsNamedByOnePass) {
+    qorv::test::CwdGuard cwd(scratch("").string());
+    ASSERT_EQ(loadScenarioNo(4), 1) << ::testing::PrintToString(reportedErrors());
+    std::filesystem::remove(scratch("TINYUNIT.KTQ"));
+    std::filesystem::remove(scratch("TINYARM2.KTQ"));
+    qorv::test::freshHeadless();
+    const QuietDiskErrors quiet;
+    EXPECT_EQ(loadScenarioFiles(), 0);
+    EXPECT_EQ(reportedErrors(), (std::vector<std::string>{"TINYUNIT.KTQ: ファイルがありません\n",
+                                                          "TINYARM2.KTQ: ファイルがありません\n"}));
 }
 
 // The running game is kept aside before a new game reads anything, so that a scenario failing
