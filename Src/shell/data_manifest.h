@@ -96,9 +96,13 @@ class DeferredManifestCheck {
 // is missing or damaged (read again first when it was changed since). A file of readByThePass (the
 // names the pass gives the file layer to read) that cannot be opened goes instead to the disk
 // error box naming it, while failures are not quiet: retry looks again, the other answers end the
-// game. A file the game plays without (playsWithoutDataFile) is named only when it is found so,
-// and never fails the call. 1 when nothing is wrong (or the run has no data folder); else 0.
-int checkWholeDataTree(std::span<const std::string> readByThePass = {});
+// game. A file the game plays without (playsWithoutDataFile) never fails the call and is named in
+// no box: when it is found missing or damaged (news only: found so again, unchanged, it is not),
+// its name as shown (shownDataFileName) is added to *playedWithout, in the manifest's order, for
+// the caller to name them all in one notice. 1 when nothing is wrong (or the run has no data
+// folder); else 0.
+int checkWholeDataTree(std::span<const std::string> readByThePass = {},
+                       std::vector<std::string>* playedWithout = nullptr);
 
 // Whether the game plays on without the file listed under this key: a help page (help/), a music
 // track (music/) or a movie (.avi) is skipped where it is used when it is missing or damaged (the
