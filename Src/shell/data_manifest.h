@@ -105,8 +105,15 @@ int checkWholeDataTree(std::span<const std::string> readByThePass = {},
                        std::vector<std::string>* playedWithout = nullptr);
 
 // Whether the game plays on without the file listed under this key: a help page (help/), a music
-// track (music/) or a movie (.avi) is skipped where it is used when it is missing or damaged (the
-// movie not shown, the track silent, the page's absence said when the manual is opened).
+// track (music/) or a movie (.avi). Missing, each is skipped where it is used (the track silent,
+// the page's absence said when the manual is opened, the opening going straight to the opening
+// screen, a battle's clip window not opened). A damaged movie is not refused here: the opening
+// movie, opened through MciDevice, is first held against its line (and named, once), and then
+// both it and a battle's clip are left to the movie device's own open, which reads the file whole
+// and checks its chunks and every frame. A file that does not read as a movie is refused there and
+// nothing of it is shown (the opening movie ends as it opens; a battle's clip window opens without
+// a picture and closes with its shot); one that still reads as a movie (a frame's colours changed,
+// say) plays as it is.
 bool playsWithoutDataFile(std::string_view key);
 
 // The clock (nanoseconds since the epoch) and the stamps of files the check goes by, replaced by
