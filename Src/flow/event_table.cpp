@@ -60,9 +60,13 @@ void emptyTable() {
     gEvents.size = 0;
 }
 
+// What is wrong with a damaged event file, in the words every reader of the game's files uses.
+constexpr const char* kWrongLength = "データファイルの長さが不正です";
+constexpr const char* kDamaged = "データファイルが壊れています";
+
 int refuse(const char* name, const char* why) {
     emptyTable();
-    reportDataFileError(name ? name : "", std::string("EVENT FILE: ") + why);
+    reportDataFileError(name ? name : "", sj(why));
     return 0;
 }
 
@@ -104,14 +108,16 @@ int loadEventTable(const char* name) {
         bodyRead = readDataFile(file, body.data(), size) == size;
     }
     (void)closeDataFile(file); // opened for reading: its close cannot fail
-    if (!headRead) return refuse(name, "too short");
-    if (!fits) return refuse(name, "table larger than its block");
-    if (!bodyRead) return refuse(name, "too short");
+    // Cut short before its counts or its body ends: the wrong length. Counts that address more than
+    // the block or the body holds: damaged.
+    if (!headRead) return refuse(name, kWrongLength);
+    if (!fits) return refuse(name, kDamaged);
+    if (!bodyRead) return refuse(name, kWrongLength);
 
     const std::uint32_t scripts = size - static_cast<std::uint32_t>(count) * kEntrySize;
     for (WORD n = 0; n < count; ++n) {
         const BYTE* e = body.data() + n * kEntrySize;
-        if (e[0] >= kEventTriggerTypes || loadLe16(e + 1) >= scripts) return refuse(name, "bad entry");
+        if (e[0] >= kEventTriggerTypes || loadLe16(e + 1) >= scripts) return refuse(name, kDamaged);
     }
     emptyTable();
     std::copy(body.begin(), body.end(), gEvents.body.begin());

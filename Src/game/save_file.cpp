@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -450,13 +451,48 @@ int saveAllData(const char* fileName) {
     return 1;
 }
 
+namespace {
+
+// The bytes of the notice's line of names before the count of the files it leaves out: with that
+// count the line stays within the opening screen's width, where a new game's notice shows.
+constexpr std::size_t kNamesLineBytes = 60;
+
+std::string countWords(std::size_t count) {
+    return std::to_string(count) + sj("個");
+}
+
+} // namespace
+
+void showFilesPlayedWithout(std::span<const std::string> names) {
+    if (names.empty()) return;
+    std::string first = sj("次のファイル");
+    if (names.size() > 1) first += countWords(names.size());
+    first += sj("がないか壊れています。ゲームはそのまま遊べます。");
+    // The first names, as many as the line holds (the first always).
+    std::string second = names.front();
+    std::size_t named = 1;
+    const std::string comma = sj("、");
+    while (named < names.size() && second.size() + comma.size() + names[named].size() <= kNamesLineBytes)
+        second += comma + names[named++];
+    if (named < names.size()) second += sj(" ほか") + countWords(names.size() - named);
+    showSaveNotice(first.c_str(), second.c_str());
+}
+
 int checkDataTreeForGame(const char* gameFile) {
     const std::string found = findGameFile(gameFile);
-    if (!found.empty()) return checkWholeDataTree(filesReadWith(found));
-    // A game file the tree lists that is gone is one the pass reads, as one with a folder in its
-    // place is: the disk error box asks for it.
-    if (listedGameFile(gameFile)) return checkWholeDataTree(std::vector<std::string>{gameFile});
-    return checkWholeDataTree();
+    std::vector<std::string> playedWithout;
+    int whole = 1;
+    if (!found.empty()) {
+        whole = checkWholeDataTree(filesReadWith(found), &playedWithout);
+    } else if (listedGameFile(gameFile)) {
+        // A game file the tree lists that is gone is one the pass reads, as one with a folder in
+        // its place is: the disk error box asks for it.
+        whole = checkWholeDataTree(std::vector<std::string>{gameFile}, &playedWithout);
+    } else {
+        whole = checkWholeDataTree({}, &playedWithout);
+    }
+    showFilesPlayedWithout(playedWithout);
+    return whole;
 }
 
 LoadResult loadGameFile(const char* fileName, SaveOrigin origin) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "data/data_module.h"
@@ -50,8 +51,13 @@ enum class SaveOrigin : std::uint8_t { DataTree, Player };
 // of those that cannot be opened goes to the disk error box (a game file the tree lists that is
 // gone too); any other file of the tree that is missing or damaged is named, and refuses the pass but
 // for one the game plays without. A record that fails its check (data/scenario_files.h) names no
-// file: nothing it names is looked up. 1 when the tree serves the pass.
+// file: nothing it names is looked up. 1 when the tree serves the pass. The files the game plays
+// without that the check finds missing or damaged (each once a run, unless it changes again) are
+// named together in one notice (showFilesPlayedWithout) before the pass goes on.
 [[nodiscard]] int checkDataTreeForGame(const char* gameFile);
+// The save notice naming files the game plays without that were found missing or damaged (as
+// shown, cp932): how many, and the first names that its line holds; nothing for none.
+void showFilesPlayedWithout(std::span<const std::string> names);
 
 // The room a save of the running game needs, as the modules count their blocks.
 std::uint64_t sizeAllData();

@@ -94,8 +94,9 @@ int loadScenarioFiles() {
     const std::string armFile = scenarioNameField(pgetSDarmFile(), kScenarioShortNameSize);
     const std::string armFile2 = scenarioNameField(pgetSDarmFile2(), kScenarioShortNameSize);
     const std::string moveMap = scenarioNameField(pgetSDmoveMapFile(), kScenarioShortNameSize);
-    const bool units = loadUnitTypeFile(unitFile.c_str()) != 0 && loadArmamentFile(armFile.c_str()) != 0 &&
-                       loadArmamentFile2(armFile2.c_str()) != 0;
+    const bool unitTypes = loadUnitTypeFile(unitFile.c_str()) != 0;
+    const bool armaments = loadArmamentFile(armFile.c_str()) != 0;
+    const bool armaments2 = loadArmamentFile2(armFile2.c_str()) != 0;
     const bool map = loadMoveMap(moveMap.c_str()) == 1;
     const bool texts = checkScenarioTextTable() == 1;
     // The lanes belong to the map just read; a scenario without a lane file has none rather than
@@ -107,7 +108,7 @@ int loadScenarioFiles() {
         lanes = loadMovRouteTable(moveMap.c_str()) == 1;
     else
         clearMovRouteTable();
-    return events && units && map && lanes && texts ? 1 : 0;
+    return events && unitTypes && armaments && armaments2 && map && lanes && texts ? 1 : 0;
 }
 
 void clearNewGameProductionLines(BYTE phase) {
@@ -125,13 +126,19 @@ void clearNewGameProductionLines(BYTE phase) {
 
 namespace {
 
-// The notice of a new game that did not start: the save folder was full, or (folderFull false) it
-// could not be written or a data file named before stopped the game. Where a game runs (running),
-// it goes on as it was; where none does (the opening screen), there is nothing to go on with.
-void showNewGameNotStarted(bool running, bool folderFull) {
-    const char* second = folderFull ? sj("ディスクの空き容量が足りません")
-                         : running  ? sj("ゲームは元のまま続きます。")
-                                    : nullptr;
+// Why a new game did not start: the save folder was full; it could not be written, or a data file
+// named before stopped the game; or, besides, the running game could not be put back.
+enum class NotStarted : std::uint8_t { FolderFull, Refused, NotPutBack };
+
+// The notice of a new game that did not start. Where a game runs (running), it goes on as it was
+// unless it could not be put back: the tables may then hold parts of both games, and the player is
+// warned in the words a load that could not put the running game back uses. Where none does (the
+// opening screen), there is nothing to go on with.
+void showNewGameNotStarted(bool running, NotStarted why) {
+    const char* second = why == NotStarted::FolderFull ? sj("ディスクの空き容量が足りません")
+                         : why == NotStarted::NotPutBack ? sj("システムに異常が発生する可能性があります。")
+                         : running                       ? sj("ゲームは元のまま続きます。")
+                                                         : nullptr;
     showSaveNotice(sj("ゲームを始められませんでした。"), second);
 }
 
@@ -153,7 +160,8 @@ int initFromPreparedGame(const char* scenarioFile, BYTE phase) {
     // Only a running game is written aside by the load, so a folder that fails it means one runs.
     const LoadResult loaded = loadGameFile(name.c_str(), SaveOrigin::DataTree);
     if (loaded == LoadResult::FolderFull || loaded == LoadResult::FolderFailed) {
-        showNewGameNotStarted(true, loaded == LoadResult::FolderFull);
+        showNewGameNotStarted(true, loaded == LoadResult::FolderFull ? NotStarted::FolderFull
+                                                                     : NotStarted::Refused);
         return 0;
     }
     if (loaded != LoadResult::Loaded) {
@@ -343,12 +351,13 @@ int initGameInPhase(const char* scenarioFile, BYTE phase) {
     // and the player is told that the game goes on as it was. A file put right since is taken again.
     const bool tables = checkOverrideKey();
     if (checkDataTreeForGame(tables ? scenarioFile : preparedGameName(scenarioFile).c_str()) != 1) {
-        showNewGameNotStarted(running, false);
+        showNewGameNotStarted(running, NotStarted::Refused);
         return 0;
     }
     const KeptGame kept = keepRunningGame();
     if (kept != KeptGame::Kept) {
-        showNewGameNotStarted(running, kept == KeptGame::FolderFull);
+        showNewGameNotStarted(running,
+                              kept == KeptGame::FolderFull ? NotStarted::FolderFull : NotStarted::Refused);
         return 0;
     }
     const int errors = dataFileErrorCount();
@@ -356,11 +365,10 @@ int initGameInPhase(const char* scenarioFile, BYTE phase) {
         (tables ? initFromScenarioTables(scenarioFile) : initFromPreparedGame(scenarioFile, phase)) &&
         dataFileErrorCount() == errors;
     if (!ok) {
-        // Said plainly, since the tables now hold parts of both games.
         if (running && restoreRunningGame() != 1)
-            showErrorMessage(sj("元のゲームに戻せませんでした"));
+            showNewGameNotStarted(running, NotStarted::NotPutBack);
         else if (dataFileErrorCount() != errors)
-            showNewGameNotStarted(running, false);
+            showNewGameNotStarted(running, NotStarted::Refused);
         return 0;
     }
     dropRunningGame();

@@ -227,9 +227,10 @@ enum class Naming : std::uint8_t { WhenNews, EveryTime };
 // Compares a listed file with its line when it was not compared yet, or its stamp no longer says it
 // is the file compared; false when something is wrong with it. What is wrong is named by the file's
 // path in the data folder when it is found (a file found so again, unchanged, is not named twice),
-// and with Naming::EveryTime whenever it is asked.
+// and with Naming::EveryTime whenever it is asked. With `found`, a file found wrong is not named in
+// a box: its shown name is added there when it is news.
 bool compareWithManifest(const std::string& key, const DataManifestEntry& entry, Unopened unopened,
-                         Naming naming) {
+                         Naming naming, std::vector<std::string>* found = nullptr) {
     const std::string path = gCheck.folder + entry.path;
     // The game names files in cp932; the manifest lists them as they lie on disk.
     const std::string name = joinDataPath(getSrcPath(), utf8ToCp932(entry.path));
@@ -267,7 +268,11 @@ bool compareWithManifest(const std::string& key, const DataManifestEntry& entry,
                       !(known->second.stamp == compared.stamp);
     gCheck.compared[key] = compared;
     if (compared.problem == Problem::None) return true;
-    if (news || naming == Naming::EveryTime) reportDataFileError(name, sj(problemWords(compared.problem)));
+    if (found != nullptr) {
+        if (news) found->push_back(shownDataFileName(name));
+    } else if (news || naming == Naming::EveryTime) {
+        reportDataFileError(name, sj(problemWords(compared.problem)));
+    }
     return false;
 }
 
@@ -483,7 +488,7 @@ DeferredManifestCheck::~DeferredManifestCheck() {
     --gDeferred;
 }
 
-int checkWholeDataTree(std::span<const std::string> readByThePass) {
+int checkWholeDataTree(std::span<const std::string> readByThePass, std::vector<std::string>* playedWithout) {
     lookAtManifest();
     if (gCheck.state == ManifestState::Absent) return 1;
     if (gCheck.state == ManifestState::Damaged) return 0;
@@ -491,11 +496,13 @@ int checkWholeDataTree(std::span<const std::string> readByThePass) {
     for (const std::string& name : readByThePass)
         read.insert(keyOfOpenedName(dataFilePath(name.c_str())));
     bool whole = true;
+    std::vector<std::string> unasked;
     for (const auto& [key, entry] : gCheck.manifest) {
-        // The game plays on without such a file: it is named once, when found so, and the pass
-        // goes on.
+        // The game plays on without such a file: it is listed once, when found so, for the
+        // caller's one notice, and the pass goes on.
         if (playsWithoutDataFile(key)) {
-            (void)compareWithManifest(key, entry, Unopened::Named, Naming::WhenNews);
+            (void)compareWithManifest(key, entry, Unopened::Named, Naming::WhenNews,
+                                      playedWithout != nullptr ? playedWithout : &unasked);
             continue;
         }
         const Unopened unopened = read.contains(key) ? Unopened::AskToRetry : Unopened::Named;

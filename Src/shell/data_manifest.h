@@ -96,13 +96,24 @@ class DeferredManifestCheck {
 // is missing or damaged (read again first when it was changed since). A file of readByThePass (the
 // names the pass gives the file layer to read) that cannot be opened goes instead to the disk
 // error box naming it, while failures are not quiet: retry looks again, the other answers end the
-// game. A file the game plays without (playsWithoutDataFile) is named only when it is found so,
-// and never fails the call. 1 when nothing is wrong (or the run has no data folder); else 0.
-int checkWholeDataTree(std::span<const std::string> readByThePass = {});
+// game. A file the game plays without (playsWithoutDataFile) never fails the call and is named in
+// no box: when it is found missing or damaged (news only: found so again, unchanged, it is not),
+// its name as shown (shownDataFileName) is added to *playedWithout, in the manifest's order, for
+// the caller to name them all in one notice. 1 when nothing is wrong (or the run has no data
+// folder); else 0.
+int checkWholeDataTree(std::span<const std::string> readByThePass = {},
+                       std::vector<std::string>* playedWithout = nullptr);
 
 // Whether the game plays on without the file listed under this key: a help page (help/), a music
-// track (music/) or a movie (.avi) is skipped where it is used when it is missing or damaged (the
-// movie not shown, the track silent, the page's absence said when the manual is opened).
+// track (music/) or a movie (.avi). Missing, each is skipped where it is used (the track silent,
+// the page's absence said when the manual is opened, the opening going straight to the opening
+// screen, a battle's clip window not opened). A damaged movie is not refused here: the opening
+// movie, opened through MciDevice, is first held against its line (and named, once), and then
+// both it and a battle's clip are left to the movie device's own open, which reads the file whole
+// and checks its chunks and every frame. A file that does not read as a movie is refused there and
+// nothing of it is shown (the opening movie ends as it opens; a battle's clip window opens without
+// a picture and closes with its shot); one that still reads as a movie (a frame's colours changed,
+// say) plays as it is.
 bool playsWithoutDataFile(std::string_view key);
 
 // The clock (nanoseconds since the epoch) and the stamps of files the check goes by, replaced by

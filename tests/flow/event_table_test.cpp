@@ -64,33 +64,40 @@ TEST_F(EventTableTest, LoadsEntriesAndScripts) {
     EXPECT_EQ(viewEventScripts().size(), kEventTableSize);
 }
 
+// Each damaged file is named once, in the words every reader of the game's files uses: cut short
+// is the wrong length, counts that do not fit or an entry that points nowhere is damage.
 TEST_F(EventTableTest, DamagedFilesAreReportedAndRunNoEvents) {
+    constexpr const char* kLength = "データファイルの長さが不正です";
+    constexpr const char* kDamaged = "データファイルが壊れています";
     struct Case {
         const char* what;
         Bytes file;
+        const char* words;
     };
     Bytes badTrigger = kBody;
     badTrigger[3] = kEventTriggerTypes;
     Bytes badStart = kBody;
     badStart[4] = 4; // past the 4 script bytes
     const Case cases[] = {
-        {"body larger than the block", eventFile(0, kEventTableSize + 1, Bytes(kEventTableSize + 1, 0))},
-        {"entries larger than the body", eventFile(4, 10, kBody)},
-        {"body shorter than its size", eventFile(2, 11, kBody)},
-        {"counts cut short", Bytes{2, 0, 10}},
-        {"unknown trigger type", eventFile(2, 10, badTrigger)},
-        {"script start past the scripts", eventFile(2, 10, badStart)},
+        {"body larger than the block", eventFile(0, kEventTableSize + 1, Bytes(kEventTableSize + 1, 0)),
+         kDamaged},
+        {"entries larger than the body", eventFile(4, 10, kBody), kDamaged},
+        {"body shorter than its size", eventFile(2, 11, kBody), kLength},
+        {"counts cut short", Bytes{2, 0, 10}, kLength},
+        {"unknown trigger type", eventFile(2, 10, badTrigger), kDamaged},
+        {"script start past the scripts", eventFile(2, 10, badStart), kDamaged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(loadEventTable(write("good.dat", eventFile(2, 10, kBody)).c_str()), 1);
         qorv::test::freshHeadless();
         const qorv::test::ExpectedErrorBoxes damaged;
-        EXPECT_EQ(loadEventTable(write("bad.dat", c.file).c_str()), 0);
+        const std::string bad = write("bad.dat", c.file);
+        EXPECT_EQ(loadEventTable(bad.c_str()), 0);
         EXPECT_EQ(getEventCount(), 0);
         EXPECT_EQ(getEventBodySize(), 0);
         EXPECT_TRUE(viewEventScripts().empty());
-        EXPECT_EQ(qorv::test::shownBoxTexts().size(), 1u);
+        EXPECT_EQ(qorv::test::reportedErrors(), std::vector<std::string>{bad + ": " + c.words + "\n"});
     }
 }
 

@@ -144,6 +144,8 @@ void takeNotice(const char* text1, const char* text2) {
 // A refused new game's notice over a running game, and where none runs (the opening screen).
 constexpr const char* kNewGameRefused = "ゲームを始められませんでした。/ゲームは元のまま続きます。";
 constexpr const char* kNewGameNotStarted = "ゲームを始められませんでした。";
+// The notice naming the one file the game plays without found missing or damaged, up to its name.
+const std::string kOneFilePlayedWithout = "次のファイルがないか壊れています。ゲームはそのまま遊べます。/";
 
 class DamagedDataTest : public ::testing::Test {
   protected:
@@ -248,15 +250,14 @@ TEST_F(DamagedDataTest, EveryGameFileDamagedIsNamedAndNoGameStartsOrLoads) {
                     return load ? loadAllData((dir_ / "save.ktq").c_str()) : loadScenarioNo(1);
                 };
                 if (playsWithoutDataFile(dataManifestKey(name))) {
-                    // A movie: named once in the run, and the game starts without it (as a second
-                    // pass of the same run does, naming it no more).
+                    // A movie: named once in the run, in a notice and in no box, and the game
+                    // starts without it (as a second pass of the same run does, naming it no more).
                     const std::size_t before = qorv::test::reportedErrors().size();
                     EXPECT_EQ(pass(), 1);
                     EXPECT_EQ(pass(), 1);
                     const std::vector<std::string> errors = qorv::test::reportedErrors();
-                    ASSERT_EQ(errors.size(), before + 1) << ::testing::PrintToString(errors);
-                    EXPECT_EQ(errors.back().rfind(name + ": ", 0), 0u) << errors.back();
-                    EXPECT_TRUE(gNotices.empty()) << ::testing::PrintToString(gNotices);
+                    EXPECT_EQ(errors.size(), before) << ::testing::PrintToString(errors);
+                    EXPECT_EQ(gNotices, std::vector<std::string>{kOneFilePlayedWithout + name});
                     exitModules();
                     restore(place, built_ / name);
                     continue;
@@ -605,7 +606,8 @@ TEST_F(DamagedDataTest, ANewGameThatNamedAFileSaysTheRunningGameGoesOn) {
 
 // A help page, a music track and a movie missing, and another track damaged: the game plays without
 // them. From the opening screen the regular game's new game starts, a save loads and a new game
-// starts again; each file is named once in the run, by the first of them, and nothing else is said.
+// starts again; the files are named together once in the run, in one notice of the first of them
+// (how many, and the first names its line holds), and nothing else is said.
 TEST_F(DamagedDataTest, AHelpPageATrackOrAMovieMissingNeverStopsAGame) {
     if (built_.empty()) return;
     const std::vector<std::string> gone = {"help/help.html", "music/track02.ogg", "game/AviFile/Ta001.AVI"};
@@ -617,23 +619,58 @@ TEST_F(DamagedDataTest, AHelpPageATrackOrAMovieMissingNeverStopsAGame) {
     ASSERT_EQ(initModules(), 1);
     EXPECT_EQ(loadScenarioNo(1), 1);
     EXPECT_GT(getSDnumCountry(), 0);
-    std::vector<std::string> expected;
-    for (const std::string& name : gone)
-        expected.push_back(name + ": ファイルがありません\n");
-    expected.push_back("music/track03.ogg: データファイルが壊れています\n");
-    std::vector<std::string> named = qorv::test::reportedErrors();
-    std::sort(named.begin(), named.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(named, expected);
+    const std::vector<std::string> named = {
+        "次のファイル4個がないか壊れています。ゲームはそのまま遊べます。/"
+        "game/AviFile/Ta001.AVI、help/help.html、music/track02.ogg ほか1個"};
+    EXPECT_EQ(gNotices, named);
     EXPECT_EQ(loadAllData((dir_ / "save.ktq").c_str()), 1);
     EXPECT_EQ(loadScenarioNo(1), 1);
-    EXPECT_EQ(qorv::test::reportedErrors().size(), expected.size())
+    EXPECT_TRUE(qorv::test::reportedErrors().empty())
         << ::testing::PrintToString(qorv::test::reportedErrors());
-    EXPECT_TRUE(gNotices.empty()) << ::testing::PrintToString(gNotices);
+    EXPECT_EQ(gNotices, named);
     exitModules();
     for (const std::string& name : gone)
         restore(dir_ / "src" / name, built_ / name);
     restore(dir_ / "src/music/track03.ogg", built_ / "music/track03.ogg");
+}
+
+// Every movie gone (the opening's and every battle clip): 正規ｹﾞｰﾑ from the opening screen, as the
+// player meets it, names them in one notice, shown over the opening screen (how many, and the first
+// names), and no box; the game starts, and is quit from its map.
+TEST_F(DamagedDataTest, EveryMovieGoneIsNamedInOneNoticeAndTheRegularGameStarts) {
+    if (built_.empty()) return;
+    std::size_t movies = 0;
+    for (const std::string& name : gameFiles())
+        if (dataManifestKey(name).ends_with(".avi")) ++movies;
+    ASSERT_GT(movies, 3u);
+    fs::remove(dir_ / "src/game/open.avi");
+    fs::remove_all(dir_ / "src/game/AviFile");
+    qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir_ / "dst/").c_str());
+    const fs::path out = qorv::test::testOutputDir() / "every_movie_gone";
+    const std::string script = qorv::test::kOpeningLines + qorv::test::kRegularGameMenuItemLines +
+                               "wait 1500\nshot notice.png\nkey Return\nwait 1500\n" +
+                               qorv::test::kOperationEndLines + qorv::test::kQuitFromMapLines;
+    const qorv::test::GameScriptRun run = qorv::test::runGameScript(script, out);
+    ASSERT_TRUE(run.scheduled) << run.log;
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_TRUE(qorv::test::reportedErrors().empty())
+        << ::testing::PrintToString(qorv::test::reportedErrors());
+    std::vector<std::string> notices;
+    for (std::size_t at = run.log.find("trace notice: "); at != std::string::npos;
+         at = run.log.find("trace notice: ", at + 1))
+        notices.push_back(run.log.substr(at, run.log.find('\n', at) - at));
+    EXPECT_EQ(notices, std::vector<std::string>{"trace notice: 次のファイル" + std::to_string(movies) +
+                                                "個がないか壊れています。ゲームはそのまま遊べます。 / "
+                                                "game/AviFile/Ta000.avi、game/AviFile/Ta001.AVI ほか" +
+                                                std::to_string(movies - 2) + "個"})
+        << run.log;
+    // The notice over the opening screen, as the player sees it: the main window's client area.
+    const auto shots = qorv::test::readDesktopShots(out, {"notice.png"});
+    if (shots[0].argb.empty()) return;
+    const qorv::test::ArgbPicture client{
+        640, 400,
+        qorv::test::pictureArea(shots[0], qorv::test::kGameClientLeft, qorv::test::kGameClientTop, 640, 400)};
+    qorv::test::expectGoldenPicture(client, "game", "every_movie_gone_on_the_opening_screen.png");
 }
 
 // The prepared game behind the regular game's new game, gone or with a folder in its place: a file

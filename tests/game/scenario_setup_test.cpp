@@ -38,6 +38,7 @@
 #include "platform/win/input.h"
 #include "platform/win/message_box.h"
 #include "platform/win/message_queue.h"
+#include "shell/data_files.h"
 #include "shell/random.h"
 #include "shell/work_buffers.h"
 #include "strategy/main_mode.h"
@@ -396,13 +397,24 @@ TEST_F(ScenarioTablesTest, EveryScenarioReadsBackAsItsPhaseAndRestartsItself) {
     }
 }
 
+std::vector<std::string> gNewGameNotices;
+void recordNewGameNotice(const char* text1, const char* text2) {
+    gNewGameNotices.push_back(cp932ToUtf8(text1) + "/" + (text2 ? cp932ToUtf8(text2) : std::string()));
+}
+
+// The notice of a new game that did not start and could not put the running game back either: the
+// load's warning in the same case.
+constexpr const char* kNotPutBack =
+    "ゲームを始められませんでした。/システムに異常が発生する可能性があります。";
+
 // The reports of a new game refused for a missing movement map that the running game names too:
-// the map, once or more, then the running game that could not be put back without it.
+// the map, once or more, and nothing else in a box; then the notice that the running game could not
+// be put back without it.
 void expectMapNamedThenNotPutBack(const std::vector<std::string>& errors) {
-    ASSERT_GE(errors.size(), 2u) << ::testing::PrintToString(errors);
-    for (std::size_t i = 0; i + 1 < errors.size(); ++i)
-        EXPECT_EQ(errors[i].rfind("TINY.MAP: ", 0), 0u) << ::testing::PrintToString(errors);
-    EXPECT_EQ(errors.back(), "元のゲームに戻せませんでした");
+    ASSERT_GE(errors.size(), 1u) << ::testing::PrintToString(errors);
+    for (const std::string& error : errors)
+        EXPECT_EQ(error.rfind("TINY.MAP: ", 0), 0u) << ::testing::PrintToString(errors);
+    EXPECT_EQ(gNewGameNotices, std::vector<std::string>{kNotPutBack});
 }
 
 // Without its movement map no fleet could move: the scenario is reported and not started, and no
@@ -422,14 +434,27 @@ TEST_F(ScenarioTablesTest, AScenarioWithoutItsMovementMapStartsNothing) {
     // The running game's own map is missing too, so it is not the game kept, and that is said last.
     std::filesystem::remove(scratch("TINY.MAP"));
     putRunningGame();
+    gNewGameNotices.clear();
+    setSaveNoticeShow(recordNewGameNotice);
     EXPECT_EQ(loadScenarioNo(4), 0);
+    setSaveNoticeShow(nullptr);
     expectRunningGameBack();
     expectMapNamedThenNotPutBack(reportedErrors());
 }
 
-std::vector<std::string> gNewGameNotices;
-void recordNewGameNotice(const char* text1, const char* text2) {
-    gNewGameNotices.push_back(cp932ToUtf8(text1) + "/" + (text2 ? cp932ToUtf8(text2) : std::string()));
+// The scenario's data files are each read even after one failed: with the unit types and the
+// second armament table gone, both are named by the one read of them (as a load reads them, its
+// disk errors quiet), in the order they are read.
+TEST_F(ScenarioTablesTest, EveryMissingDataFileOfAScenarioIsNamedByOnePass) {
+    qorv::test::CwdGuard cwd(scratch("").string());
+    ASSERT_EQ(loadScenarioNo(4), 1) << ::testing::PrintToString(reportedErrors());
+    std::filesystem::remove(scratch("TINYUNIT.KTQ"));
+    std::filesystem::remove(scratch("TINYARM2.KTQ"));
+    qorv::test::freshHeadless();
+    const QuietDiskErrors quiet;
+    EXPECT_EQ(loadScenarioFiles(), 0);
+    EXPECT_EQ(reportedErrors(), (std::vector<std::string>{"TINYUNIT.KTQ: ファイルがありません\n",
+                                                          "TINYARM2.KTQ: ファイルがありません\n"}));
 }
 
 // The running game is kept aside before a new game reads anything, so that a scenario failing
@@ -608,7 +633,10 @@ TEST_F(PreparedGameTest, APreparedGameWithoutItsMovementMapIsNotStarted) {
     ASSERT_EQ(saveAllData("running.ktq"), 1);
     const std::string before = qorv::test::readFileBytes(scratch("running.ktq"));
 
+    gNewGameNotices.clear();
+    setSaveNoticeShow(recordNewGameNotice);
     EXPECT_EQ(loadScenarioNo(1), 0);
+    setSaveNoticeShow(nullptr);
     EXPECT_FALSE(checkUDfGlobal(ProgressFlag::StoryMark213)) << "no phase script ran";
     EXPECT_EQ(getCDcPoint(2), 777u) << "the running game is back";
     ASSERT_EQ(saveAllData("after.ktq"), 1);
@@ -622,15 +650,18 @@ TEST_F(PreparedGameTest, APreparedGameWithoutItsMovementMapIsNotStarted) {
 
 // A new game over a running game whose prepared game is refused (its scenario's files cannot be
 // read), when the running game's own files cannot be read again either: the scenario is named, and
-// so is the running game that could not be put back, as the tables may hold parts of both.
+// the notice warns, as a load's does in the same case, that the tables may hold parts of both games.
 TEST_F(PreparedGameTest, ANewGameThatCannotPutTheRunningGameBackSaysSo) {
     qorv::test::CwdGuard cwd(scratch("").string());
     ASSERT_EQ(saveAllData("scen002.ktq"), 1);
+    gNewGameNotices.clear();
+    setSaveNoticeShow(recordNewGameNotice);
     setSaveRebuild([] { return 0; });
     EXPECT_EQ(loadScenarioNo(1), 0);
     setSaveRebuild(nullptr);
-    EXPECT_EQ(reportedErrors(), (std::vector<std::string>{"シナリオを読み込めませんでした: scen002.ktq",
-                                                          "元のゲームに戻せませんでした"}));
+    setSaveNoticeShow(nullptr);
+    EXPECT_EQ(reportedErrors(), std::vector<std::string>{"シナリオを読み込めませんでした: scen002.ktq"});
+    EXPECT_EQ(gNewGameNotices, std::vector<std::string>{kNotPutBack});
 }
 
 // The one-ship test battle and the battle start it runs, over the unit list fixture's types with

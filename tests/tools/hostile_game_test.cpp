@@ -660,9 +660,9 @@ void goneFileNotice(const char* text1, const char* text2) {
 // scenario's events) taken away under it: the load of a slot and the regular game's new game are
 // each refused, the file named once each as missing, and the running game goes on as it was (saved
 // before and after, byte for byte the same); once the file is back a load completes. A help page,
-// a music track or a movie, which the game plays without, is named once and the load completes. A
-// table that the load reads is named in the disk error box instead, and the load goes on once the
-// player has put it back. Nothing ends the game.
+// a music track or a movie, which the game plays without, is named once, in a notice, and the load
+// completes. A table that the load reads is named in the disk error box instead, and the load goes
+// on once the player has put it back. Nothing ends the game.
 TEST(HostileGame, AFileTakenFromTheDataTreeUnderARunningGameCostsItNothing) {
     if (dataFolder().empty() || !fs::exists(dataFolder() / kDataManifestName))
         QORV_MISSING("the build's data tree with its manifest is not made");
@@ -697,12 +697,13 @@ TEST(HostileGame, AFileTakenFromTheDataTreeUnderARunningGameCostsItNothing) {
         const bool readByTheLoad = c.gone == Gone::ReadByTheLoad;
         gGone = GoneFile{dir / "src" / c.file, fs::path(builtData) / c.file, readByTheLoad, 0, {}};
         ASSERT_TRUE(fs::is_symlink(gGone.place));
-        const std::string script =
-            c.gone == Gone::ReadByTheLoad ? begin + mapLoadSlotOne + qorv::test::kQuitFromMapLines
-            : c.gone == Gone::PlaysWithout
-                ? begin + mapLoadSlotOne + saveSlotThree + mapLoadSlotOne + qorv::test::kQuitFromMapLines
-                : begin + mapLoadSlotOne + kMapRegularGameLines + saveSlotThree + mapLoadSlotOne +
-                      qorv::test::kQuitFromMapLines;
+        const std::string script = c.gone == Gone::ReadByTheLoad
+                                       ? begin + mapLoadSlotOne + qorv::test::kQuitFromMapLines
+                                   : c.gone == Gone::PlaysWithout
+                                       ? begin + mapLoadSlotOne + "key Return\nwait 300\n" + saveSlotThree +
+                                             mapLoadSlotOne + qorv::test::kQuitFromMapLines
+                                       : begin + mapLoadSlotOne + kMapRegularGameLines + saveSlotThree +
+                                             mapLoadSlotOne + qorv::test::kQuitFromMapLines;
         const qorv::test::ExpectedErrorBoxes expected;
         const qorv::test::GameScriptRun run = qorv::test::runGameScript(script, dir / "run", [] {
             setSaveClock(qorv::test::fixedSaveClock);
@@ -717,11 +718,15 @@ TEST(HostileGame, AFileTakenFromTheDataTreeUnderARunningGameCostsItNothing) {
         const std::vector<std::string> named = qorv::test::reportedErrors();
         const std::string missing = std::string(c.file) + ": ファイルがありません\n";
         if (c.gone == Gone::PlaysWithout) {
-            // Named by the first load without it; the second, with it back, names nothing.
-            EXPECT_EQ(named, std::vector<std::string>{missing}) << run.log;
-            EXPECT_EQ(gGone.notices, (std::vector<std::string>{"ロードを完了しました", "セーブを完了しました",
-                                                               "ロードを完了しました", "セーブを完了しました",
-                                                               "ロードを完了しました"}))
+            // Named by the first load without it, in a notice before the load's own and in no
+            // box; the second, with it back, names nothing.
+            EXPECT_TRUE(named.empty()) << run.log;
+            EXPECT_EQ(
+                gGone.notices,
+                (std::vector<std::string>{
+                    "ロードを完了しました", "セーブを完了しました",
+                    std::string("次のファイルがないか壊れています。ゲームはそのまま遊べます。 / ") + c.file,
+                    "ロードを完了しました", "セーブを完了しました", "ロードを完了しました"}))
                 << run.log;
             continue;
         }
