@@ -10,7 +10,6 @@
 // hinterland by its lanes (釜山's six lanes, to Japan, 大連 and the coast of China, would leave no
 // slot for the road to 京城).
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -107,7 +106,7 @@ bool makeRouteTable(mkdata::ContentContext& ctx) {
         if (shortOfARoad.empty()) break;
         for (std::size_t i : shortOfARoad) {
             ports[i].maxLanes = sealanes::kSlots - 1;
-            std::printf("routetable: %s keeps a slot for a road\n", ports[i].code.c_str());
+            ctx.note(ports[i].code + " keeps a slot for a road");
         }
     }
     return ctx.writeGameFile(movTableFileName(geography::kMoveMapFile), table.bytes());
