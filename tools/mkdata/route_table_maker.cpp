@@ -10,6 +10,7 @@
 // hinterland by its lanes (釜山's six lanes, to Japan, 大連 and the coast of China, would leave no
 // slot for the road to 京城).
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
