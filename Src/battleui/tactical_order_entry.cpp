@@ -176,7 +176,7 @@ bool enterRoutePoint(HWND window, Unit u, int x, int y, int mx, int my) {
                       kDialogPanel};
         if (confirmYesNo(window, &ask) != 1) return false;
     }
-    if (getTDfOperation(u.country, u.troop) == 2) {
+    if (getTDfOperation(u.country, u.troop) == kOpLanding) {
         if (gPick.pointsLeft == 5) {
             const WORD none[2] = {0, 0};
             setTDlandinPoint(u.country, u.troop, none);
@@ -480,7 +480,7 @@ int stepBackTacPick() {
     const auto index = static_cast<WORD>(4 - gPick.pointsLeft);
     WORD point[2] = {0, 0};
     getRoute(u, index, point);
-    if (getTDfOperation(u.country, u.troop) == 2) {
+    if (getTDfOperation(u.country, u.troop) == kOpLanding) {
         // The landing point is kept one past the point clicked, so that 0 means none.
         WORD landing[2] = {0, 0};
         getTDlandinPoint(u.country, u.troop, landing);

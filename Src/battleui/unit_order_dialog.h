@@ -38,9 +38,6 @@ inline constexpr WORD kOrderCarriedAir = 1160;  // the strip of carried aircraft
 inline constexpr WORD kOrderCarriedArmy = 1161; // the mark of the carried divisions
 inline constexpr WORD kOrderLanding = 1162;     // 上陸
 
-// The embark button's code: not an operation, the transport choice.
-inline constexpr BYTE kOpEmbark = 21;
-
 // At most this many carried units are shown as marks.
 inline constexpr int kOrderCarriedMarks = 13;
 
@@ -80,8 +77,8 @@ int smallFleetFlag(WORD country, bool fleetLead);
 int refuseTacOrderInStorm(HWND parent, WORD country, WORD troop);
 // Gives the operation to the unit: to its squadron for a flagship, to every troop of the
 // multi-selection while one is active (each marked with status bit 0x40), else to the unit itself.
-// The embark code opens the transport choice at (dialogX + 32, dialogY + 96). 1 when the dialog
-// should end (the division boarded), else 0.
+// The embark code (kOpEmbark) opens the transport choice at (dialogX + 32, dialogY + 96). 1 when
+// the dialog should end (the division boarded), else 0.
 int setTacOrder(HWND parent, WORD country, WORD troop, BYTE code);
 // The speed menu at (x, y): "全  速", "巡  航", "通  常", "微  速", "停  止", the items the kind
 // allows enabled; the speed type chosen (0x8000 full, 0x4000 cruise or normal, 0x2000 slow, 0x1000

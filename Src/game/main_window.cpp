@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "Class/window_handles.h"
@@ -241,8 +240,7 @@ void returnToMenu(HWND window) {
 void openManual(HWND window, const char* helpFile, UINT command, std::uintptr_t data) {
     if (WinHelpA(window, helpFile, command, data)) return;
     const std::string page = platform::helpPagePath(helpFile, command);
-    std::error_code ec;
-    const bool there = std::filesystem::is_regular_file(page, ec);
+    const bool there = platform::helpPageExists(page);
     const std::string text =
         sj(there ? "マニュアルを開けませんでした。\nブラウザで次のファイルを開いてください。\n"
                  : "マニュアルを開けませんでした。\n次のファイルがありません。\n") +

@@ -41,6 +41,7 @@
 #include "tactics/damage_popup.h"
 #include "tactics/tactical_result_log.h"
 #include "tactics/target_fire.h"
+#include "tactics/unit_operations.h"
 
 WeaponShotInfo gCurrentAttack{};
 DWORD gSilentResolution = 0;
@@ -462,7 +463,7 @@ bool mayAnswer(const Side& a, const Side& t, bool destroyed) {
     if (checkTDexistence(t.country, t.troop) == 0 || checkTDstayPort(t.country, t.troop) != 0) return false;
     if (checkTDscout(a.country, a.troop) != 1) return false;
     if (isAircraftKind(t.kind) && !isAircraftKind(a.kind)) return false;
-    if ((getTDsAttack(t.country, t.troop) & 0x08) != 0 || getTDfOperation(t.country, t.troop) == 10)
+    if ((getTDsAttack(t.country, t.troop) & 0x08) != 0 || getTDfOperation(t.country, t.troop) == kOpNoAttack)
         return false;
     if (t.country == 0 && getTDrankAttackOfKind(t.troop, a.kind) == 3) return false;
     return true;

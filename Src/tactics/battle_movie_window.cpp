@@ -22,6 +22,7 @@
 #include "strategy/map_marks.h"
 #include "strategy/storms.h"
 #include "strategy/window_places.h"
+#include "tactics/unit_operations.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ DWORD aircraftAttackerMovie(const MovieSide& a, WORD group, WORD kind) {
         if (kind == 10) return 21;
         if (kind == 12) return 19;
         if (kind == 9) return 24;
-        if (kind == 11) return getTDfOperation(a.country, a.troop) == 4 ? 18 : 22;
+        if (kind == 11) return getTDfOperation(a.country, a.troop) == kOpStrike ? 18 : 22;
     }
     return group == kAttackGroupRocket ? 25 : kNoBattleMovie;
 }

@@ -543,7 +543,7 @@ int enterTacTroop(WORD country, WORD troop, const WORD* point, WORD heading, int
     for (WORD slot = 0; slot < 7; ++slot)
         setTDcCount(country, troop, slot, 0);
     resetTDstayPort(country, troop);
-    setTDfOperation(country, troop, 1);
+    setTDfOperation(country, troop, kOpAttack);
     setTDspeedType(country, troop, 0x8000);
     adjustTDspeed(country, troop);
     return 1;

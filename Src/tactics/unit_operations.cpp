@@ -163,9 +163,9 @@ void applyTDoperation(WORD country, WORD troop, BYTE code) {
     bresetTDsAttack(country, troop, kAttackClearedOnOrder);
 
     switch (code) {
-    case 1:
-    case 12:
-    case 14:
+    case kOpAttack:
+    case kOpSubmerged:
+    case kOpBaseDefence:
         if (aircraft) {
             moveTDcPosition(country, troop, getUDmaxHi(type), 0);
         } else if (submarine) {
@@ -179,11 +179,11 @@ void applyTDoperation(WORD country, WORD troop, BYTE code) {
         setTDmCountry(country, troop, 0);
         setTDtCountry(country, troop, 0);
         break;
-    case 2:
+    case kOpLanding:
         moveTDcPosition(country, troop, getUDmaxLow(type), 0);
         bresetTDsAttack(country, troop, kAttackEngaged);
         break;
-    case 3: {
+    case kOpStandBy: {
         clrTDtarget(country, troop);
         clearTDattackTarget(country, troop);
         clearTDmoveTarget(country, troop);
@@ -193,12 +193,12 @@ void applyTDoperation(WORD country, WORD troop, BYTE code) {
         bresetTDsAttack(country, troop, kAttackEngaged);
         break;
     }
-    case 4:
+    case kOpStrike:
         climbAtMost(country, troop, kStrikeClass, 0);
         bresetTDsAttack(country, troop, kAttackEngaged);
         clearTDmoveTarget(country, troop);
         break;
-    case 6:
+    case kOpReturn:
         if ((before & kAttackReturnTurned) != 0) code = kOpReturnAttacked;
         if (getTDcPosition(country, troop) < kReturnClass) climbAtMost(country, troop, kReturnClass, 1);
         clearTDattackTarget(country, troop);
@@ -208,20 +208,20 @@ void applyTDoperation(WORD country, WORD troop, BYTE code) {
         showTacUnitEvent(country, troop, kEventReturning);
         bsetTDstatus(country, troop, kStatusNewOrder);
         break;
-    case 7:
+    case kOpPatrol:
         moveTDcPosition(country, troop, getUDmaxHi(type), 0);
         bresetTDsAttack(country, troop, kAttackEngaged);
         clearTDmoveTarget(country, troop);
         clearTDattackTarget(country, troop);
         break;
-    case 8:
+    case kOpEscort:
         clrTDtarget(country, troop);
         clearTDattackTarget(country, troop);
         bsetTDsAttack(country, troop, kAttackEngaged);
         climbAtMost(country, troop, kReturnClass, 0);
         break;
-    case 10:
-    case 13:
+    case kOpNoAttack:
+    case kOpNormal:
         if (submarine) {
             if (batteryForcesSurface(country, troop)) {
                 code = kOpSurfaced;
@@ -232,23 +232,23 @@ void applyTDoperation(WORD country, WORD troop, BYTE code) {
         bresetTDsAttack(country, troop, kAttackEngaged);
         clearTDattackTarget(country, troop);
         break;
-    case 11:
+    case kOpSurfaced:
         moveTDcPosition(country, troop, kSurfaceLayer, 0);
         bsetTDsAttack(country, troop, kAttackEngaged);
         break;
-    case 17:
+    case kOpAirAttack:
         moveTDcPosition(country, troop, getUDmaxHi(type), 0);
         bresetTDsAttack(country, troop, kAttackEngaged);
         clearTDmoveTarget(country, troop);
         break;
-    case 18:
+    case kOpAirCover:
         if (getTDcPosition(country, troop) == kLaunchClass)
             moveTDcPosition(country, troop, getUDmaxHi(type), 1);
         bsetTDsAttack(country, troop, kAttackEngaged);
         clearTDmoveTarget(country, troop);
         clearTDattackTarget(country, troop);
         break;
-    case 19:
+    case kOpAutoBombing:
         bsetTDsAttack(country, troop, kAttackEngaged);
         break;
     default:
@@ -280,10 +280,10 @@ int stepTDoperation(WORD country, WORD troop) {
     getTDposition(country, troop, at);
 
     switch (op) {
-    case 1:
+    case kOpAttack:
         if (isAircraftKind(kindOf(country, troop)) && fuel < kLowFuel) returnHome(country, troop);
         break;
-    case 2:
+    case kOpLanding:
         if ((move & kMoveCourseEnded) != 0 && atLandingPoint(country, troop, at)) {
             if (now == kSurfaceLayer)
                 unloadTDlanding(country, troop);
@@ -291,11 +291,11 @@ int stepTDoperation(WORD country, WORD troop) {
                 moveTDcPosition(country, troop, kSurfaceLayer, 0);
         }
         break;
-    case 3:
+    case kOpStandBy:
         if ((move & kMoveOnAttackTarget) != 0) clearTDattackTarget(country, troop);
         if (fuel < kLowFuel) returnHome(country, troop);
         break;
-    case 4:
+    case kOpStrike:
         if ((move & kMoveOnAttackTarget) != 0) {
             if (now == kStrikeClass)
                 bsetTDsAttack(country, troop, kAttackEngaged);
@@ -306,8 +306,8 @@ int stepTDoperation(WORD country, WORD troop) {
             getTDtCountry(country, troop) == 0)
             returnHome(country, troop);
         break;
-    case 6:
-    case 20:
+    case kOpReturn:
+    case kOpReturnAttacked:
         if ((move & kMoveOnAttackTarget) != 0) clearTDattackTarget(country, troop);
         if ((move & kMoveOnMoveTarget) != 0) {
             if (now == kLaunchClass) return recoverTDairUnit(country, troop);
@@ -316,11 +316,11 @@ int stepTDoperation(WORD country, WORD troop) {
             if (!holding) moveTDcPosition(country, troop, kLaunchClass, 0);
         }
         break;
-    case 7:
+    case kOpPatrol:
         if ((move & kMoveOnAttackTarget) != 0) clearTDattackTarget(country, troop);
         if ((move & kMoveCourseEnded) != 0 && !hasMovePoint(country, troop)) returnHome(country, troop);
         break;
-    case 8:
+    case kOpEscort:
         if (getTDmCountry(country, troop) == 0) {
             returnHome(country, troop);
         } else if (getTDmCountry(country, troop) != kBuildingTarget && escortedHome(country, troop)) {
@@ -330,16 +330,16 @@ int stepTDoperation(WORD country, WORD troop) {
         if (checkTDexistence(country, troop) == 0) break;
         stepAirCover(country, troop, move, false);
         break;
-    case 18:
+    case kOpAirCover:
         stepAirCover(country, troop, move, true);
         break;
-    case 17:
+    case kOpAirAttack:
         if ((move & kMoveOnAttackTarget) != 0) bsetTDsAttack(country, troop, kAttackEngaged);
         if ((move & kMoveCourseEnded) != 0 && !hasMovePoint(country, troop) &&
             getTDtCountry(country, troop) == 0)
             returnHome(country, troop);
         break;
-    case 19:
+    case kOpAutoBombing:
         if (getTDtCountry(country, troop) != 0 && (getTDsAttack(country, troop) & kAttackHasTarget) == 0) {
             bsetTDsAttack(country, troop, kAttackHasTarget);
             const WORD follow[2] = {kFollowAttackTarget, kFollowAttackTarget};
@@ -361,19 +361,19 @@ int checkTDoperationArrival(WORD country, WORD troop) {
     const WORD now = getTDcPosition(country, troop);
     WORD target[2] = {0, 0};
     switch (getTDfOperation(country, troop)) {
-    case 2:
+    case kOpLanding:
         if (atLandingPoint(country, troop, at) && now == kSurfaceLayer) unloadTDlanding(country, troop);
         break;
-    case 4:
+    case kOpStrike:
         if (compTDtPosition(country, troop, target) == 1 && samePoint(target, at) && now == kStrikeClass)
             bsetTDsAttack(country, troop, kAttackEngaged);
         break;
-    case 6:
-    case 20:
+    case kOpReturn:
+    case kOpReturnAttacked:
         if (compTDmPosition(country, troop, target) == 1 && samePoint(target, at) && now == kLaunchClass)
             return recoverTDairUnit(country, troop);
         break;
-    case 17:
+    case kOpAirAttack:
         if (compTDtPosition(country, troop, target) == 1 && samePoint(target, at))
             bsetTDsAttack(country, troop, kAttackEngaged);
         break;
@@ -386,22 +386,22 @@ int checkTDoperationArrival(WORD country, WORD troop) {
 void checkTDammunition(WORD country, WORD troop) {
     if (!checkTroopIndex(country, troop, "checkTDammunition")) return;
     switch (getTDfOperation(country, troop)) {
-    case 1:
+    case kOpAttack:
         if (isAircraftKind(kindOf(country, troop)) && checkATDrestGun(country, troop) == 0) {
             bresetTDsAttack(country, troop, kAttackEngaged);
             returnHome(country, troop);
         }
         break;
-    case 8:
-    case 18:
+    case kOpEscort:
+    case kOpAirCover:
         if (checkATDrestMachine(country, troop) == 0) {
             bresetTDsAttack(country, troop, kAttackEngaged);
             returnHome(country, troop);
         }
         break;
-    case 4:
-    case 17:
-    case 19:
+    case kOpStrike:
+    case kOpAirAttack:
+    case kOpAutoBombing:
         if (checkATDrestOpt(country, troop) == 0) {
             clearTDattackTarget(country, troop);
             bresetTDsAttack(country, troop, kAttackEngaged);
@@ -445,8 +445,8 @@ const char* orderText(WORD country, WORD troop, BYTE operation) {
     if (checkTDchangePack(country, troop) == 1) return sj("兵装交換中");
     if (operation == kOpStandBy && !carried) return sj("待機中");
     if (carried) return "";
-    const bool strike =
-        operation == kOpStrike || operation == 5 || operation == kOpAirAttack || operation == kOpAutoBombing;
+    const bool strike = operation == kOpStrike || operation == kOpAttackAction || operation == kOpAirAttack ||
+                        operation == kOpAutoBombing;
     if (strike && (getTDsAttack(country, troop) & kTargetDestroyed) != 0) return destroyed();
     return getOpeTypeName(operation);
 }

@@ -6,7 +6,9 @@
 // 4 air attack with a strike load, 5 attack, 6 return, 7 patrol, 8 escort, 9 anti-submarine,
 // 10 no attack, 11 surfaced, 12 submerged, 13 normal, 14 base defence, 17 air attack of other air
 // units, 18 air superiority, 19 automatic bombing, 20 return given while attack-state bit 0x02
-// was set. Codes 5, 9, 15 and 16 only store the code here.
+// was set. Codes 5, 9, 15 and 16 only store the code here; 15 and 16 have no name, as no order
+// gives them. The order dialog's embark button gives one code more (kOpEmbark), which is no
+// operation: it opens the choice of a carrier to board, and no troop stores it.
 #pragma once
 
 #include <cstddef>
@@ -17,15 +19,22 @@ inline constexpr BYTE kOpAttack = 1;
 inline constexpr BYTE kOpLanding = 2;
 inline constexpr BYTE kOpStandBy = 3;
 inline constexpr BYTE kOpStrike = 4;
+inline constexpr BYTE kOpAttackAction = 5;
 inline constexpr BYTE kOpReturn = 6;
 inline constexpr BYTE kOpPatrol = 7;
 inline constexpr BYTE kOpEscort = 8;
+inline constexpr BYTE kOpAntiSubmarine = 9;
+inline constexpr BYTE kOpNoAttack = 10;
 inline constexpr BYTE kOpSurfaced = 11;
 inline constexpr BYTE kOpSubmerged = 12;
+inline constexpr BYTE kOpNormal = 13;
+inline constexpr BYTE kOpBaseDefence = 14;
 inline constexpr BYTE kOpAirAttack = 17;
 inline constexpr BYTE kOpAirCover = 18;
 inline constexpr BYTE kOpAutoBombing = 19;
 inline constexpr BYTE kOpReturnAttacked = 20;
+// The embark button's code: not an operation, the transport choice.
+inline constexpr BYTE kOpEmbark = 21;
 
 // An aircraft unit with less fuel than this turns for home.
 inline constexpr WORD kLowFuel = 100;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <random>
@@ -133,6 +134,27 @@ std::string diskErrorThenEnd(const std::string& name) {
            " \\| エラー: もうしわけありません。ゲームを強制終了します\n";
 }
 
+// The files the game plays without, by their path in the data folder: the help pages, the music
+// tracks and the movies (of either case). One of them missing or damaged is named and the game goes
+// on without it; any other file stops the pass.
+const struct {
+    const char* folder; // the path starts so ("" for any)
+    const char* ending; // and ends so, compared without case ("" for any)
+} kPlayedWithout[] = {
+    {"help/", ""},
+    {"music/", ""},
+    {"", ".avi"},
+};
+
+bool gamePlaysWithout(const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return std::any_of(std::begin(kPlayedWithout), std::end(kPlayedWithout), [&](const auto& kind) {
+        return lower.starts_with(kind.folder) && lower.ends_with(kind.ending);
+    });
+}
+
 // The save notices as the player reads them ("text1/text2").
 std::vector<std::string> gNotices;
 
@@ -185,13 +207,20 @@ class DamagedDataTest : public ::testing::Test {
         setSaveNoticeShow(takeNotice);
     }
 
-    // The files of the game folder as the manifest lists them, by their path in the data folder.
-    std::vector<std::string> gameFiles() const {
+    // The files of the game folder as the manifest lists them, by their path in the data folder,
+    // and the first of each other folder given.
+    std::vector<std::string> gameFiles(std::initializer_list<const char*> firstOf = {}) const {
         DataManifest manifest;
         EXPECT_TRUE(parseDataManifest(qorv::test::readFileBytes(built_ / kDataManifestName), manifest));
         std::vector<std::string> names;
         for (const auto& [key, entry] : manifest)
             if (entry.path.rfind("game/", 0) == 0) names.push_back(entry.path);
+        for (const char* folder : firstOf) {
+            const auto first = std::find_if(manifest.begin(), manifest.end(),
+                                            [&](const auto& e) { return e.second.path.starts_with(folder); });
+            EXPECT_NE(first, manifest.end()) << folder;
+            if (first != manifest.end()) names.push_back(first->second.path);
+        }
         return names;
     }
 
@@ -217,10 +246,10 @@ class DamagedDataTest : public ::testing::Test {
 // on one that cannot be opened: the file is named once, in the words for what is wrong with it (a
 // new game says besides that it could not be started). A file the pass reads and cannot open is
 // waited for in the disk error box until the player mends it. A movie, which the game plays
-// without, is named once in the run and both start.
+// without, is named once in the run and both start; so is a help page and a music track.
 TEST_F(DamagedDataTest, EveryGameFileDamagedIsNamedAndNoGameStartsOrLoads) {
     if (built_.empty()) return;
-    const std::vector<std::string> names = gameFiles();
+    const std::vector<std::string> names = gameFiles({"help/", "music/"});
     ASSERT_GT(names.size(), 30u);
     // The load reads what the save's record names; the new game, its prepared game besides.
     const std::set<std::string> readByLoad = filesReadWithTheSave();
@@ -249,7 +278,7 @@ TEST_F(DamagedDataTest, EveryGameFileDamagedIsNamedAndNoGameStartsOrLoads) {
                 const auto pass = [&] {
                     return load ? loadAllData((dir_ / "save.ktq").c_str()) : loadScenarioNo(1);
                 };
-                if (playsWithoutDataFile(dataManifestKey(name))) {
+                if (gamePlaysWithout(name)) {
                     // A movie: named once in the run, in a notice and in no box, and the game
                     // starts without it (as a second pass of the same run does, naming it no more).
                     const std::size_t before = qorv::test::reportedErrors().size();

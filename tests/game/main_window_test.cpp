@@ -196,8 +196,8 @@ TEST_F(MainWindowTest, HelpCommandsOpenTheManualPages) {
     EXPECT_EQ(cp932ToUtf8(text), "目次(&C)");
 }
 
-// Where no browser shows the manual, or its page is missing, the player learns it from a box that
-// names the manual's file: to open by hand, or missing.
+// Where no browser shows the manual, or its page is missing (a folder in its place is no page), the
+// player learns it from a box that names the manual's file: to open by hand, or missing.
 TEST_F(MainWindowTest, AManualThatCannotBeOpenedIsNamedInABox) {
     struct Case {
         const char* what;
@@ -205,17 +205,22 @@ TEST_F(MainWindowTest, AManualThatCannotBeOpenedIsNamedInABox) {
         bool page;
         UINT id;
         const char* file;
+        bool folder = false; // a folder of the page's name in a data folder of its own
     };
     const Case cases[] = {
         {"no browser", false, true, kCmdHelpContents, "help/qorvwin.html"},
         {"no page", true, false, kCmdHelpContents, "help/qorvwin.html"},
         {"no browser for the guide", false, true, kCmdGuide, "help/handbook.html"},
+        {"a folder in the page's place", true, false, kCmdHelpContents, "help/qorvwin.html", true},
     };
     const fs::path empty = qorv::test::makeScratchDir("main_window_no_manual");
+    const fs::path folders = qorv::test::makeScratchDir("main_window_manual_folder");
+    fs::create_directories(folders / "help/qorvwin.html");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const fs::path& dataDir = c.folder ? folders : empty;
         std::optional<qorv::test::EnvGuard> src;
-        if (!c.page) src.emplace("QORV_SRCPATH", empty.c_str());
+        if (!c.page) src.emplace("QORV_SRCPATH", dataDir.c_str());
         headless().setHelpOpens(c.browser);
         headless().clearMessageBoxLog();
         EXPECT_EQ(SendMessageA(main_, WM_COMMAND, c.id, 0), 0);
@@ -227,7 +232,7 @@ TEST_F(MainWindowTest, AManualThatCannotBeOpenedIsNamedInABox) {
         EXPECT_EQ(text.find("ブラウザで次のファイルを開いてください") != std::string::npos, c.page) << text;
         EXPECT_EQ(text.find("次のファイルがありません") != std::string::npos, !c.page) << text;
         if (!c.page) {
-            EXPECT_NE(text.find((empty / c.file).lexically_normal().string()), std::string::npos) << text;
+            EXPECT_NE(text.find((dataDir / c.file).lexically_normal().string()), std::string::npos) << text;
         }
     }
 }

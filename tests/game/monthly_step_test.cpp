@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -76,9 +77,25 @@ TEST_F(MonthlyStepTest, TheAllianceSituationFollowsThePlayersAllies) {
     }
 }
 
-// A month's technology points in phase 1 with no ally of the player's, by major power: Japan 6,
-// America 10, Britain 8, Germany 12, the Soviet Union 10.
-constexpr std::array<int, 5> kGainAlone = {6, 10, 8, 12, 10};
+// A month's technology points by the player's alliance situation (0-3, getAllianceSituation) and
+// major power (Japan, America, Britain, Germany, the Soviet Union): in every phase but 3, and in
+// phase 3, whose campaign presses every power's research harder.
+using GainsBySituation = std::array<std::array<int, 5>, 4>;
+constexpr GainsBySituation kUsualGains = {{
+    {6, 10, 8, 12, 10},
+    {7, 10, 9, 12, 10},
+    {10, 12, 10, 15, 10},
+    {8, 11, 11, 15, 10},
+}};
+constexpr GainsBySituation kPhase3Gains = {{
+    {6, 12, 10, 15, 10},
+    {7, 12, 11, 15, 10},
+    {10, 15, 13, 18, 10},
+    {8, 14, 12, 18, 10},
+}};
+// Phase 1 with no ally of the player's: Japan 6, America 10, Britain 8, Germany 12, the Soviet
+// Union 10.
+constexpr std::array<int, 5> kGainAlone = kUsualGains[0];
 
 TEST_F(MonthlyStepTest, TechnologyPointsRiseByTheTableAndStopAt3000) {
     setCDstatus(3, 1);
@@ -92,12 +109,13 @@ TEST_F(MonthlyStepTest, TechnologyPointsRiseByTheTableAndStopAt3000) {
     EXPECT_EQ(getCDsPoint(3), 3000);
     EXPECT_EQ(getCDsPoint(2), 100 + kGainAlone[2]);
     EXPECT_EQ(getCDsPoint(1), 100 + 2 * kGainAlone[1] + 16);
-    // The rest of the usual block, and phase 3's own.
-    EXPECT_EQ(kTechGainTable[1][0], (std::array<BYTE, 5>{6, 10, 8, 12, 10}));
-    EXPECT_EQ(kTechGainTable[1][3], (std::array<BYTE, 5>{8, 11, 11, 15, 10}));
-    EXPECT_EQ(kTechGainTable[3][0], (std::array<BYTE, 5>{6, 12, 10, 15, 10}));
-    EXPECT_EQ(kTechGainTable[3][2][3], 18) << "phase 3 has its own block";
-    EXPECT_EQ(kTechGainTable[8][3][0], 8);
+    // Every phase's gains, by situation and power: phase 3 has its own block.
+    for (std::size_t phase = 0; phase < kTechGainTable.size(); ++phase)
+        for (std::size_t situation = 0; situation < 4; ++situation)
+            for (std::size_t power = 0; power < 5; ++power)
+                EXPECT_EQ(kTechGainTable[phase][situation][power],
+                          (phase == 3 ? kPhase3Gains : kUsualGains)[situation][power])
+                    << "phase " << phase << ", situation " << situation << ", power " << power;
 }
 
 TEST_F(MonthlyStepTest, TheImprovedFuzeCanFollowTheFirstInTheSameMonth) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -34,9 +35,19 @@ std::vector<std::uint8_t> bytesOf(const std::string& s) {
 
 const fs::path kFixture = fs::path(QORV_SOURCE_DIR) / "tests/tools/fixtures/content";
 
+// A run over the whole content as the build runs it prints nothing but the one line that names the
+// list of the pairs without a road: a player building the game reads no maker's working notes.
 TEST(MkdataTest, TwoRunsGiveTheSameTree) {
     const auto dir = qorv::test::makeScratchDir("mkdata_twice");
-    ASSERT_EQ(runTool("mkdata", {fs::path(QORV_SOURCE_DIR) / "content", dir / "a"}).exitCode, 0);
+    const fs::path roads = dir / "world-no-roads.txt";
+    const auto built =
+        runTool("mkdata", {"--roads", roads, fs::path(QORV_SOURCE_DIR) / "content", dir / "a"}, true);
+    ASSERT_EQ(built.exitCode, 0) << built.out;
+    const std::string roadsLine =
+        " links and pairs without a road, with why, listed in " + roads.string() + "\n";
+    EXPECT_TRUE(built.out.starts_with("world: ") && built.out.ends_with(roadsLine) &&
+                std::count(built.out.begin(), built.out.end(), '\n') == 1)
+        << built.out;
     ASSERT_EQ(runTool("mkdata", {fs::path(QORV_SOURCE_DIR) / "content", dir / "b"}).exitCode, 0);
     auto a = treeOf(dir / "a");
     EXPECT_TRUE(a.count("game/")) << "the data files live in game/";
@@ -58,6 +69,23 @@ TEST(MkdataTest, TwoRunsGiveTheSameTree) {
         "mkdata", {"--only", "preparedgames", fs::path(QORV_SOURCE_DIR) / "content", dir / "a"}, true);
     ASSERT_EQ(again.exitCode, 0) << again.out;
     EXPECT_EQ(treeOf(dir / "a"), a);
+}
+
+// What the makers did, which only their developer reads, comes with --verbose: the ports of the
+// route table that keep a slot for a road, named by their codes.
+TEST(MkdataTest, TheMakersSayWhatTheyDidOnlyWhenVerbose) {
+    const auto dir = qorv::test::makeScratchDir("mkdata_verbose");
+    const std::string content = (fs::path(QORV_SOURCE_DIR) / "content").string();
+    const auto quiet = runTool("mkdata", {"--only", "movemap,routetable", content, dir / "quiet"}, true);
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.out;
+    EXPECT_EQ(quiet.out, "");
+    const auto verbose =
+        runTool("mkdata", {"--verbose", "--only", "movemap,routetable", content, dir / "verbose"}, true);
+    ASSERT_EQ(verbose.exitCode, 0) << verbose.out;
+    EXPECT_NE(verbose.out.find("routetable: "), std::string::npos) << verbose.out;
+    EXPECT_NE(verbose.out.find(" keeps a slot for a road\n"), std::string::npos) << verbose.out;
+    EXPECT_EQ(qorv::test::readFileBytes(dir / "quiet/game/WORLD.mov"),
+              qorv::test::readFileBytes(dir / "verbose/game/WORLD.mov"));
 }
 
 TEST(MkdataTest, MakesContainersAndTextTablesFromTheirSources) {
@@ -113,6 +141,9 @@ TEST(MkdataTest, BadSourcesFailTheRunWithoutHalfWrittenFiles) {
     }
     EXPECT_EQ(runTool("mkdata", {"--only", "nosuchmaker", kFixture, dir / "x"}).exitCode, 1);
     EXPECT_EQ(runTool("mkdata", {kFixture}).exitCode, 2);
+    EXPECT_EQ(runTool("mkdata", {"--verbose", kFixture}).exitCode, 2);
+    EXPECT_EQ(runTool("mkdata", {kFixture, dir / "y", "--only"}).exitCode, 2);
+    EXPECT_EQ(runTool("mkdata", {"--only", "texts", "--roads"}).exitCode, 2);
 }
 
 } // namespace

@@ -135,10 +135,14 @@ TEST_F(MusicTracksTest, TracksStartAndEndInSilenceAndPeakUnderOneDecibel) {
     }
 }
 
-// Runs mkdata's music maker over a content folder with its own render cache.
-qorv::test::ToolRun renderMusic(const fs::path& content, const fs::path& out, const fs::path& cache) {
+// Runs mkdata's music maker over a content folder with its own render cache; verbose, it says which
+// tracks it rendered. What it prints comes with its errors.
+qorv::test::ToolRun renderMusic(const fs::path& content, const fs::path& out, const fs::path& cache,
+                                bool verbose = true) {
     qorv::test::EnvGuard guard("QORV_MUSIC_CACHE", cache.string().c_str());
-    return runTool("mkdata", {"--only", "music", content, out});
+    std::vector<std::string> args = {"--only", "music", content, out};
+    if (verbose) args.insert(args.begin(), "--verbose");
+    return runTool("mkdata", args, true);
 }
 
 std::vector<fs::path> filesIn(const fs::path& folder) {
@@ -155,11 +159,14 @@ TEST(MusicMakerTest, RendersTheSameBytesEveryTimeAndOnlyWhenTheScoreChanged) {
     fs::copy_file(fs::path(QORV_SOURCE_DIR) / "tests/tools/fixtures/content/music/track02.ly",
                   content / "music/track02.ly");
 
-    // Two renders with nothing cached give the same bytes.
+    // Two renders with nothing cached give the same bytes. Only a verbose run says what it rendered:
+    // a build prints nothing but its errors.
     const auto first = renderMusic(content, dir / "a", dir / "cache-a");
     ASSERT_EQ(first.exitCode, 0);
-    EXPECT_NE(first.out.find("track02 rendered"), std::string::npos);
-    ASSERT_EQ(renderMusic(content, dir / "b", dir / "cache-b").exitCode, 0);
+    EXPECT_NE(first.out.find("music: track02 rendered"), std::string::npos) << first.out;
+    const auto quiet = renderMusic(content, dir / "b", dir / "cache-b", false);
+    ASSERT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(quiet.out, "");
     const auto track = bytesOf(dir / "a/music/track02.ogg");
     EXPECT_TRUE(platform::oggVorbisLengthMs(track));
     EXPECT_EQ(track, bytesOf(dir / "b/music/track02.ogg"));

@@ -671,7 +671,8 @@ TEST(RouteTableMaker, APortsFirstRoadGoesToItsNearNeighbourBeforeAFarOneOfItsOwn
                                                    {320, 150}, {420, 130}, {520, 150}, {420, 60}};
     const std::string lanes = "from\tto\nP0\tP1\nP0\tP4\nP0\tP5\nP0\tP6\nP0\tP7\n";
     const auto dir = qorv::test::makeScratchDir("route_table_near_first");
-    const auto run = runMkdata({"--only", "routetable",
+    // Verbose, the maker names each port that keeps a slot.
+    const auto run = runMkdata({"--verbose", "--only", "routetable",
                                 madeUpWorld(dir, water, ports, {1, 2, 1, 1, 1, 1, 1, 1}, lanes).string(),
                                 (dir / "out").string()});
     ASSERT_EQ(run.exitCode, 0) << run.out;

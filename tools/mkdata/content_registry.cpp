@@ -81,6 +81,11 @@ bool ContentContext::fail(std::string_view message) {
     return false;
 }
 
+void ContentContext::note(std::string_view message) const {
+    if (!verbose_) return;
+    std::printf("%s: %.*s\n", currentMaker_.c_str(), static_cast<int>(message.size()), message.data());
+}
+
 bool ContentContext::readSource(const std::filesystem::path& path, Bytes& out) {
     const std::filesystem::path full = path.is_absolute() ? path : contentDir_ / path;
     std::ifstream in(full, std::ios::binary);

@@ -45,6 +45,9 @@ class ContentContext {
     // a file of the build folder beside the tree); empty: it only counts them.
     const std::filesystem::path& roadsList() const { return roadsList_; }
     void setRoadsList(std::filesystem::path path) { roadsList_ = std::move(path); }
+    // Whether the makers say what they did besides their errors (mkdata --verbose).
+    bool verbose() const { return verbose_; }
+    void setVerbose(bool on) { verbose_ = on; }
 
     // Reads a source file (a path relative to contentDir, or absolute). False, with a message,
     // when it cannot be read.
@@ -65,6 +68,9 @@ class ContentContext {
     // Reports an error of the current maker on stderr ("mkdata: <maker>: <message>"); returns false
     // so that a maker can write `return ctx.fail("...")`.
     bool fail(std::string_view message);
+    // A line for the developer on standard output ("<maker>: <message>"), only when verbose: the
+    // build prints nothing but errors and the one line that names the list of pairs without a road.
+    void note(std::string_view message) const;
 
     // Set by the runner while a maker runs.
     void setCurrentMaker(std::string_view name) { currentMaker_ = name; }
@@ -77,6 +83,7 @@ class ContentContext {
     std::filesystem::path roadsList_;
     std::string currentMaker_;
     int errors_ = 0;
+    bool verbose_ = false;
 };
 
 using ContentMaker = bool (*)(ContentContext& ctx);

@@ -1,7 +1,9 @@
 // Makes the game's data tree from the sources under content/: mkdata CONTENT_DIR OUTPUT_DIR.
 // --only runs just the named makers (for tests and for working on one kind of content). --roads FILE
 // writes the world maker's list of the links and pairs without a road, with why, to FILE (the build
-// gives a file of its own folder, beside the tree); without it the maker only counts them.
+// gives a file of its own folder, beside the tree); without it the maker only counts them. A run
+// prints only its errors and the world maker's one line on that list; --verbose adds what the makers
+// did (a port that keeps a slot for a road, a besieged base, a track rendered), for their developer.
 // mkdata --mask CONTENT_DIR writes nothing: it prints the land mask as every maker reads it, its necks
 // mended, for tools/world/place-ports.py: the lines "west W", "north N" and "south S" (degrees), then
 // one line a map row, north first, of one hex digit a cell (its land in fifteenths).
@@ -26,8 +28,9 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: mkdata [--only MAKER[,MAKER...]] [--roads FILE] CONTENT_DIR OUTPUT_DIR\n"
-                         "       mkdata --mask CONTENT_DIR\n");
+    std::fprintf(stderr,
+                 "usage: mkdata [--only MAKER[,MAKER...]] [--roads FILE] [--verbose] CONTENT_DIR OUTPUT_DIR\n"
+                 "       mkdata --mask CONTENT_DIR\n");
     return 2;
 }
 
@@ -67,18 +70,23 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "--mask") return argc == 3 ? printMask(argv[2]) : usage();
     std::vector<std::string> only;
     std::filesystem::path roadsList;
+    bool verbose = false;
     int arg = 1;
-    for (; arg + 1 < argc; arg += 2) {
+    for (; arg < argc; ++arg) {
         const std::string_view option = argv[arg];
-        if (option == "--only" && only.empty()) {
-            only = splitNames(argv[arg + 1]);
+        if (option == "--verbose" && !verbose) {
+            verbose = true;
+        } else if (!option.starts_with("--")) {
+            break;
+        } else if (arg + 1 == argc) {
+            return usage();
+        } else if (option == "--only" && only.empty()) {
+            only = splitNames(argv[++arg]);
             if (only.empty()) return usage();
         } else if (option == "--roads" && roadsList.empty() && *argv[arg + 1] != '\0') {
-            roadsList = argv[arg + 1];
-        } else if (option.starts_with("--")) {
-            return usage();
+            roadsList = argv[++arg];
         } else {
-            break;
+            return usage();
         }
     }
     if (argc - arg != 2) return usage();
@@ -89,6 +97,7 @@ int main(int argc, char** argv) {
     }
     mkdata::ContentContext ctx(argv[arg], argv[arg + 1]);
     ctx.setRoadsList(roadsList);
+    ctx.setVerbose(verbose);
     std::filesystem::create_directories(ctx.gameDir(), ec);
     if (ec) {
         std::fprintf(stderr, "mkdata: cannot make %s: %s\n", ctx.gameDir().c_str(), ec.message().c_str());

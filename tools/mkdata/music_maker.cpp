@@ -166,6 +166,7 @@ struct Job {
     std::uint32_t serial = 0;
     bool ok = false;
     std::string error;
+    std::string rendered; // what the render measured, said after the renders (mkdata --verbose)
 };
 
 bool writeWave16(const fs::path& path, const std::vector<float>& stereo, double gain) {
@@ -267,8 +268,10 @@ void render(Job& job, const fs::path& work) {
         job.error = "cannot keep " + job.cached.string() + ": " + ec.message();
         return;
     }
-    std::printf("music: %s rendered, %.1f s, %.1f LUFS before a gain of %+.2f dB\n", job.name.c_str(),
-                static_cast<double>(frames) / kRate, loudness, gainDb);
+    char rendered[96];
+    std::snprintf(rendered, sizeof rendered, "%s rendered, %.1f s, %.1f LUFS before a gain of %+.2f dB",
+                  job.name.c_str(), static_cast<double>(frames) / kRate, loudness, gainDb);
+    job.rendered = rendered;
     job.ok = true;
 }
 
@@ -346,8 +349,12 @@ bool makeMusic(mkdata::ContentContext& ctx) {
         }
         fs::remove_all(work, ec);
         bool ok = true;
-        for (const auto& job : toRender)
-            if (!job.ok) ok = ctx.fail(job.score.string() + ": " + job.error);
+        for (const auto& job : toRender) {
+            if (job.ok)
+                ctx.note(job.rendered);
+            else
+                ok = ctx.fail(job.score.string() + ": " + job.error);
+        }
         if (!ok) return false;
         // Older renders of the same tracks are no use any more.
         for (const auto& job : toRender)

@@ -107,7 +107,7 @@ bool makeRouteTable(mkdata::ContentContext& ctx) {
         if (shortOfARoad.empty()) break;
         for (std::size_t i : shortOfARoad) {
             ports[i].maxLanes = sealanes::kSlots - 1;
-            std::printf("routetable: %s keeps a slot for a road\n", ports[i].code.c_str());
+            ctx.note(ports[i].code + " keeps a slot for a road");
         }
     }
     return ctx.writeGameFile(movTableFileName(geography::kMoveMapFile), table.bytes());

@@ -624,7 +624,7 @@ bool makeWorld(mkdata::ContentContext& ctx) {
     std::vector<std::string> besieged;
     if (!checkCountriesReachTheirBases(ctx, w, nodes, besieged)) return false;
     for (const std::string& base : besieged)
-        std::printf("world: besieged, every link to the enemy: %s\n", base.c_str());
+        ctx.note("besieged, every link to the enemy: " + base);
 
     bool ok = true;
     const Bytes commanders = commanderTable(w);

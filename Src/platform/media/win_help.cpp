@@ -35,10 +35,14 @@ std::string helpPagePath(const char* helpFile, UINT command) {
         .string();
 }
 
+bool helpPageExists(const std::string& page) {
+    std::error_code ec;
+    return !page.empty() && std::filesystem::is_regular_file(page, ec);
+}
+
 std::string helpPageUrl(const char* helpFile, UINT command, std::uintptr_t data) {
     const std::string page = helpPagePath(helpFile, command);
-    std::error_code ec;
-    if (page.empty() || !std::filesystem::is_regular_file(page, ec)) return {};
+    if (!helpPageExists(page)) return {};
     std::string fragment;
     if (command == HELP_KEY || command == HELP_PARTIALKEY) {
         fragment = "#index";

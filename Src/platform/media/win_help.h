@@ -26,6 +26,9 @@ namespace platform {
 // The manual's file for the help file and command (absolute, UTF-8), whether it exists or not;
 // empty for a command that opens no page.
 std::string helpPagePath(const char* helpFile, UINT command);
+// Whether the page at that path is there to be shown (a plain file): the one check of the page's
+// presence, for WinHelpA and for what the game tells the player when the page cannot be shown.
+bool helpPageExists(const std::string& page);
 // The page WinHelpA opens (a file:// URL), or empty when it does not open one.
 std::string helpPageUrl(const char* helpFile, UINT command, std::uintptr_t data);
 } // namespace platform
