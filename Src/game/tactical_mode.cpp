@@ -92,7 +92,7 @@ BYTE gMinimizing = 0;
 BYTE gRestoring = 0;
 POINT gDragFrom{};
 BYTE gAttackOrigin[2] = {};
-WORD gKeptMarkScale = 2;
+BYTE gKeptMarkScale = kMarkModeStrategic;
 const StateReset kStateReset(ResetStage::Values, [] { resetTacticalModeState(); });
 // The battle's place in its turn and the attack being ordered belong to the game that ran it.
 const StateReset kGameReset(ResetStage::Game, [] {
@@ -589,7 +589,10 @@ void enterTacticalMode(LPARAM resume) {
     if (battleWeather() > 1) set = static_cast<WORD>(set + 8);
     loadLandGraphic(set);
     loadMapPattern();
-    gKeptMarkScale = static_cast<WORD>(loadCountryMarks(1));
+    // The sheets in force (the strategic map's, or whatever the exercise or the ship test left) are
+    // the ones the battle's end loads back: read before the tactical sheets replace them.
+    gKeptMarkScale = getMarkMode();
+    loadCountryMarks(kMarkModeTactical);
     setViewMode(0);
     loadTacWindowSize();
     setupMainMenu();
@@ -668,7 +671,7 @@ void resetTacticalModeState() {
     gMinimizing = 0;
     gRestoring = 0;
     gDragFrom = {};
-    gKeptMarkScale = 2;
+    gKeptMarkScale = kMarkModeStrategic;
 }
 
 BYTE countDownCharge(BYTE count) {

@@ -3,6 +3,8 @@
 // strategic map, its outcome kept as a golden digest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -28,12 +30,17 @@
 #include "game/tactical_mode.h"
 #include "game/user_file.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/gdi_fixtures.h"
 #include "platform/sys/cp932.h"
 #include "platform/win_fixture.h"
+#include "shell/drawing.h"
 #include "shell/settings.h"
 #include "strategy/main_menu.h"
 #include "strategy/main_mode.h"
+#include "strategy/map_marks.h"
+#include "strategy/strategic_map_units.h"
 #include "strategy/strategic_result_log.h"
+#include "strategy/view_sel_map.h"
 #include "support/auto_player.h"
 #include "support/battle_run_fixture.h"
 #include "support/fresh_state.h"
@@ -331,6 +338,116 @@ TEST_F(FoughtBattleTest, DelegatedItIsResolvedUnderTheBattleNoticeAndKeptAsAGold
             digest = qorv::test::battleDigest(battle);
         },
         "delegated_battle");
+}
+
+constexpr WORD kFleetsPerSide = 16;
+constexpr int kViewWidth = 448; // the smallest map view
+constexpr int kViewHeight = 224;
+constexpr int kMapTop = 28; // the command bar over the map
+constexpr std::uint32_t kBackground = 7;
+
+// The first of the player's fleets the map shows at sea; kFleetsPerSide when none is.
+WORD firstFleetAtSea() {
+    for (WORD f = 0; f < kFleetsPerSide; ++f)
+        if (checkFDexistence(0, f) == 1 && checkFDstay(0, f) == 0 && checkFDnondeploy(0, f) == 0) return f;
+    return kFleetsPerSide;
+}
+
+struct MapMarks {
+    std::vector<std::uint32_t> pixels; // row by row
+    int fleetX = 0, fleetY = 0;        // the fleet's cell in it
+};
+
+// The strategic map's marks (bases, fleets, squadrons) as the map draws them over a view whose
+// middle is the fleet's cell.
+MapMarks drawMarksAround(WORD fleet) {
+    const int width = kViewWidth + 16;
+    const int height = kViewHeight + kMapTop + 16;
+    const qorv::test::MemoryDC target = qorv::test::MemoryDC::indexed(width, height);
+    target.fill(kBackground);
+    DWORD point = 0;
+    getFDposition(0, fleet, &point);
+    const int column = std::max(0, static_cast<int>(LOWORD(point)) - kViewWidth / 16);
+    const int row = std::max(0, static_cast<int>(HIWORD(point)) - kViewHeight / 16);
+    const WORD at[2] = {static_cast<WORD>(column * 8), static_cast<WORD>(row * 8)};
+    const WORD size[2] = {kViewWidth, kViewHeight};
+    setUDviewPos(at);
+    setMapViewPixelSize(size);
+    setDrawDC(target.dc());
+    clearViewSelMap();
+    drawStrMapUnits();
+    setDrawDC(nullptr);
+    MapMarks marks;
+    marks.fleetX = (LOWORD(point) - column) * 8;
+    marks.fleetY = (HIWORD(point) - row) * 8 + kMapTop;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            marks.pixels.push_back(target.at(x, y));
+    return marks;
+}
+
+// The pixels of two drawings that differ within three cells of the fleet's.
+int differingNearTheFleet(const MapMarks& a, const MapMarks& b) {
+    const int width = kViewWidth + 16;
+    const int height = static_cast<int>(a.pixels.size()) / width;
+    int differing = 0;
+    for (int y = std::max(0, a.fleetY - 24); y < std::min(height, a.fleetY + 24); ++y)
+        for (int x = std::max(0, a.fleetX - 24); x < std::min(width, a.fleetX + 24); ++x) {
+            const std::size_t i = static_cast<std::size_t>(y * width + x);
+            differing += a.pixels[i] != b.pixels[i] ? 1 : 0;
+        }
+    return differing;
+}
+
+// A battle takes the tactical sheets for its marks and gives the strategic map its own back: a
+// battle ordered on the map, and the battle test save loaded as the opening screen loads it (over
+// no sheets, and over a battle's), each fought to its time-out. Back on the map every fleet is drawn
+// from the strategic sheet, as the sheet freshly loaded draws it, and not as an empty ring.
+TEST_F(FoughtBattleTest, BackOnTheMapTheFleetsAreDrawnFromTheStrategicSheet) {
+    struct Case {
+        const char* what;
+        bool saved;
+        BYTE sheetsBefore; // in force before the save is loaded
+    };
+    const Case cases[] = {
+        {"ordered on the map", false, kMarkModeNone},
+        {"the battle save over no sheets", true, kMarkModeNone},
+        {"the battle save over a battle's sheets", true, kMarkModeTactical},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (&c != &cases[0]) {
+            qorv::test::closeBattleRunWindow();
+            open();
+        }
+        FoughtBattle battle;
+        std::string error;
+        if (c.saved) {
+            loadCountryMarks(c.sheetsBefore);
+            error = qorv::test::startSavedBattle();
+        } else {
+            error = qorv::test::startFoughtBattle(battle);
+        }
+        if (error.find("is not made") != std::string::npos) QORV_MISSING(error);
+        ASSERT_EQ(error, "");
+        EXPECT_EQ(getMarkMode(), kMarkModeTactical) << "the battle's own sheets";
+        const BattleRunResult run = qorv::test::runFoughtBattle();
+        ASSERT_EQ(run.error, "");
+        EXPECT_EQ(run.noticeMinute, kTimeLimit) << "the clock ran to the time limit";
+        EXPECT_EQ(run.endKind, 1);
+
+        EXPECT_EQ(getMarkMode(), kMarkModeStrategic);
+        const WORD fleet = firstFleetAtSea();
+        ASSERT_LT(fleet, kFleetsPerSide) << "a fleet of the player's at sea";
+        const MapMarks after = drawMarksAround(fleet);
+        loadCountryMarks(kMarkModeNone);
+        const MapMarks bare = drawMarksAround(fleet);
+        ASSERT_EQ(loadCountryMarks(kMarkModeStrategic), kMarkModeStrategic);
+        const MapMarks fresh = drawMarksAround(fleet);
+        EXPECT_GE(differingNearTheFleet(bare, fresh), 64) << "the fleet's picture is on the map";
+        EXPECT_TRUE(after.pixels == fresh.pixels)
+            << differingNearTheFleet(after, fresh) << " pixels differ near fleet " << fleet;
+    }
 }
 
 // The player's fleet commander killed in the battle: back on the map, what the player is told, in

@@ -30,6 +30,7 @@
 #include "shell/settings.h"
 #include "strategy/command_bar.h"
 #include "strategy/main_mode.h"
+#include "strategy/map_marks.h"
 #include "support/fresh_state.h"
 #include "support/main_window_fixture.h"
 #include "support/tac_unit_fixture.h"
@@ -533,7 +534,9 @@ TEST_F(TacticalModeTest, TheSideWindowsOpenOnlyWhereTheIniSaysSo) {
 
 // The battle test save run turn by turn through the phase cycle from its order wait, every notice
 // acknowledged: a day battle ends at the turn whose clock shows 14:00 (its 240th), a night battle
-// at 02:00, and an exercise runs on past both.
+// at 02:00, and an exercise runs on past both. The battle marks its units from the tactical sheets
+// and gives back the sheets it found: the strategic map's, or none in an exercise started from the
+// opening screen.
 TEST_F(TacticalModeTest, TheBattleRunsToItsTimeLimitThroughThePhaseCycle) {
     struct Run {
         const char* name;
@@ -541,9 +544,11 @@ TEST_F(TacticalModeTest, TheBattleRunsToItsTimeLimitThroughThePhaseCycle) {
         BYTE startHour;
         bool exercise;
         BYTE endHour;
+        BYTE sheets; // in force when the battle is entered
     };
     for (const Run run :
-         {Run{"day", 4, 10, false, 14}, Run{"night", 5, 22, false, 2}, Run{"exercise", 4, 10, true, 0}}) {
+         {Run{"day", 4, 10, false, 14, kMarkModeStrategic}, Run{"night", 5, 22, false, 2, kMarkModeStrategic},
+          Run{"exercise", 4, 10, true, 0, kMarkModeNone}}) {
         SCOPED_TRACE(run.name);
         if (!loadBattleSave()) QORV_MISSING("the build's data tree has no battle test save");
         setUDdayStep(run.dayStep);
@@ -556,9 +561,11 @@ TEST_F(TacticalModeTest, TheBattleRunsToItsTimeLimitThroughThePhaseCycle) {
         gSeen.clear();
         gRowsEntered.clear();
         setGameModeHandlerForTest(2, recordRows);
+        loadCountryMarks(run.sheets);
         PostMessageA(main_, kMsgSetMode, 2, 1);
         platform::pumpReadyMessages();
         ASSERT_EQ(gTacInputOpen, 1);
+        EXPECT_EQ(getMarkMode(), kMarkModeTactical);
         const std::size_t logFrom = headless().debugLog().size();
         SendMessageA(main_, WM_COMMAND, kCmdTacResume, 0);
         // A notice or unit event up in its modal loop is acknowledged at the next look, every 20 ms.
@@ -578,9 +585,11 @@ TEST_F(TacticalModeTest, TheBattleRunsToItsTimeLimitThroughThePhaseCycle) {
             EXPECT_GT(turns, 300);
             EXPECT_EQ(notices, 0);
             SendMessageA(main_, kMsgBattleLeave, 0, 0);
+            EXPECT_EQ(getMarkMode(), run.sheets);
             resetUDfGlobal(ProgressFlag::Exercise);
             continue;
         }
+        EXPECT_EQ(getMarkMode(), run.sheets);
         EXPECT_EQ(turns, 240);
         EXPECT_EQ(date.hour, run.endHour);
         EXPECT_EQ(date.minute, 0);

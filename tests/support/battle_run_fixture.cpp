@@ -39,6 +39,7 @@
 #include "strategy/command_bar.h"
 #include "strategy/event_messages.h"
 #include "strategy/main_mode.h"
+#include "strategy/map_marks.h"
 #include "strategy/map_orders.h"
 #include "strategy/strategic_result_log.h"
 #include "strategy/view_sel_map.h"
@@ -54,6 +55,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kPreparedGame[] = "game/scen002.ktq";
+constexpr char kBattleSave[] = "game/tacbattle.ktq";
 constexpr WORD kPlayerFleet = 9; // ヴェルトラ艦隊
 constexpr char kBaseCode[] = "ALX";
 constexpr BYTE kDayBattleStep = 4;
@@ -286,6 +288,8 @@ void scanDayBattles(void (*notice)(), int (*choice)(DWORD, WORD)) {
     setUDdayStep(kDayBattleStep);
     setUDbattleScanPos(0, 0);
     gMainMode = 1;
+    // The strategic map's unit sheets, which its mode loads on entry.
+    loadCountryMarks(kMarkModeStrategic);
     findStrBattles();
     setBattleFinderCallsForTest(nullptr);
 }
@@ -312,6 +316,20 @@ std::string startFoughtBattle(FoughtBattle& battle) {
         platform::runFor(kSlice);
     if (gMainMode != 2 || gTacInputOpen != 1) return "the battle did not come to its first order wait";
     takeStart(battle);
+    return {};
+}
+
+std::string startSavedBattle() {
+    const std::string save = std::string(getSrcPath()) + kBattleSave;
+    if (!fs::exists(save)) return save + " is not made";
+    if (loadAllData(save.c_str()) != 1) return save + " does not load";
+    if (!setRealFightMode(kRealFightNone) || !setReportMode(kReportNone) || !setGameSpeed(0))
+        return "the settings cannot be written";
+    setRandomSeed(kBattleRunSeed);
+    PostMessageA(getWindowHandle(0), kMsgSetMode, 1, 1);
+    for (int i = 0; i < 2000 && (gMainMode != 2 || gTacInputOpen == 0); ++i)
+        platform::runFor(kSlice);
+    if (gMainMode != 2 || gTacInputOpen != 1) return "the saved battle did not come back to its order wait";
     return {};
 }
 

@@ -51,7 +51,14 @@ struct FoughtBattle {
 
 // Loads the prepared game, sets the run's settings and seed, gives the attack order and starts the
 // day-battle phase's scan with the fight branch taken; returns at the battle's first order wait.
+// The strategic map's marks are in force when the battle starts, as the map has them.
 std::string startFoughtBattle(FoughtBattle& battle);
+
+// The battle test save (the same fleet against the same base, saved at its first order wait) loaded
+// as the opening screen's load takes a saved game: the run's settings and seed, and the strategic
+// mode entered to resume it, which goes straight back into the battle; returns at the battle's
+// first order wait.
+std::string startSavedBattle();
 
 struct BattleRunResult {
     std::string error;                // empty when the run came to its end

@@ -57,4 +57,38 @@ TEST(GameSignal, TermAndIntEndTheGameWithADialogOpenAndWriteTheSettings) {
     }
 }
 
+// A signal that comes during a run of shots due at once ends the run before the next of them: the
+// run takes none of the shots after it, however many are due. (The signal comes from the script
+// after its fifth shot, as it would from outside while one is taken.)
+TEST(GameSignal, TermAndIntEndARunOfBackToBackShotsBeforeItsNextShot) {
+    const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
+    if (!fs::exists(game)) QORV_MISSING("the game executable is not built");
+    constexpr int kShots = 600;
+    constexpr int kShotsBefore = 5;
+    for (const char* name : {"TERM", "INT"}) {
+        SCOPED_TRACE(name);
+        const fs::path dir = qorv::test::makeScratchDir(std::string("game_signal_shots_") + name);
+        std::string script = qorv::test::kOpeningLines;
+        for (int i = 0; i < kShots; ++i) {
+            if (i == kShotsBefore) script += std::string("signal ") + name + "\n";
+            script += "shot s" + std::to_string(i) + ".png\n";
+        }
+        script += "wait 60000\n";
+        qorv::test::writeFileBytes(dir / "run.txt", script);
+        setenv("QORV_DSTPATH", (dir / "dst").c_str(), 1);
+        const auto run =
+            qorv::test::runTool("qorv", {"--ini", (dir / "qorv.ini").string(), "--headless", "--script",
+                                         (dir / "run.txt").string(), "--log", (dir / "run.log").string()});
+        unsetenv("QORV_DSTPATH");
+
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        int written = 0;
+        for (const auto& entry : fs::directory_iterator(dir))
+            written += entry.path().extension() == ".png" ? 1 : 0;
+        EXPECT_EQ(written, kShotsBefore) << "shots taken";
+        const std::string log = qorv::test::readFileBytes(dir / "run.log");
+        EXPECT_NE(log.find("signal " + std::string(name)), std::string::npos) << log;
+    }
+}
+
 } // namespace

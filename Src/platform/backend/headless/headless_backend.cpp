@@ -7,6 +7,7 @@
 #include "platform/backend/headless/error_boxes.h"
 #include "platform/sys/desktop_opener.h"
 #include "platform/win/message_box.h"
+#include "platform/win/termination.h"
 
 namespace platform::headless {
 
@@ -79,6 +80,14 @@ void HeadlessBackend::scheduleAt(std::uint64_t time, std::function<void()> actio
 
 bool HeadlessBackend::pollInput(InputEvent& out) {
     while (!scheduled_.empty() && scheduled_.front().time <= clock_) {
+        // A run asked to end (SIGTERM or SIGINT, from outside or from its own script) takes no step
+        // after the request: the message loop acts on it before another would run, in a run of due
+        // shots too, and the rest of the script is dropped, so that nothing is left to take once the
+        // request has been acted on.
+        if (terminationRequestCount() != 0) {
+            scheduled_.clear();
+            return false;
+        }
         Scheduled item = std::move(scheduled_.front());
         scheduled_.pop_front();
         if (item.isInput) {
