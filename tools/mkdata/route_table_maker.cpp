@@ -8,7 +8,7 @@
 // (landroads::planRoads, which the world maker follows) asks: a port none of whose lanes leads to the
 // base of the first road the order gives it, or whose slots, all lanes, leave none for a leg of a
 // road that passes a base on its line or for a road to a neighbour a few cells off, has a lane fewer
-// in the next round, down to four, so that a coast is never cut off by land from its own hinterland
+// in the next round, down to three, so that a coast is never cut off by land from its own hinterland
 // by its lanes (釜山's six lanes, to Japan, 大連 and the coast of China, would leave no slot for the
 // road to 京城).
 #include <algorithm>
