@@ -47,7 +47,7 @@ constexpr std::uint32_t kCampaignSeed = 1;
 // The whole game's run of tests/flow/campaign_test.cpp (its seed, its player's answers and country
 // 0's monthly moves): its first year.
 constexpr int kYearDays = 365;
-constexpr std::uint32_t kWholeGameSeed = 25;
+constexpr std::uint32_t kWholeGameSeed = 26;
 
 struct Measured {
     double daySeconds = 0;

@@ -569,16 +569,16 @@ TEST(Campaign, SixtyDaysOfTheComputerPowersInTheField) {
 // the story's script after the battle tells of the raid (its mark, a flag). A few seeds here (each
 // plays six months): those under which the capital used to fall (1, 7 and 57), and the game's three
 // closest calls, found by playing seeds 1 to 200 to 1 June 1942 as this test plays them and keeping
-// the three whose raid left the capital building or the headquarters lowest: 63 (the capital
-// building at 105 of its 12,500), 140 (166) and 176 (1,837). None of those 200 games loses its
+// the three whose raid left the capital building or the headquarters lowest: 103 (the capital
+// building at 103 of its 12,500), 94 (834) and 110 (1,124). None of those 200 games loses its
 // capital (the same 50 bombers as ever, whose first strike does anything from a few points to over
-// 12,500). In three (47, 67 and 179) the weather is never fair over the bombers' base and the three
-// cities on one day of the raid's, so the raid is not flown; in three (95, 126 and 191) it is flown
-// but leaves the capital building whole, and the story does not tell of it.
+// 12,500). In one (46) the weather is never fair over the bombers' base and the three cities on one
+// day of the raid's, so the raid is not flown; in two (73 and 155) it is flown but leaves the
+// capital building whole, and the story does not tell of it.
 // The story marks the raid told with its flag 189.
 constexpr ProgressFlag kRaidToldFlag = scriptFlag(189);
 constexpr int kDaysToJune1942 = 182;
-constexpr std::array<std::uint32_t, 6> kRaidSeeds = {1, 7, 57, 63, 140, 176};
+constexpr std::array<std::uint32_t, 6> kRaidSeeds = {1, 7, 57, 103, 94, 110};
 
 // The lowest endurance one of the capital's two buildings came to after the raid, of its maximum;
 // a building gone counts as 0.
@@ -1942,7 +1942,7 @@ constexpr int kSoakYears = 0; // to the game's own end
 // years the later story needs (the hidden bases the player's intelligence uncovers from the autumn
 // of 1943) and ends at the close of 1947 with result 3. Its first year (all the sanitizers play) has
 // every computer power strike. The start again after a lost capital has a test of its own.
-constexpr std::uint32_t kWholeGameSeed = 25;
+constexpr std::uint32_t kWholeGameSeed = 26;
 constexpr int kNoDayLimit = 1 << 20;
 // Looks (a quarter second each) between the shots of the staff roll, and before the shot of the
 // opening screen once it is back.

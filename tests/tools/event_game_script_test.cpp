@@ -278,7 +278,7 @@ TEST(EventGameScript, TheRegularGamesStoryOpensAWeekInWithItsPictureAndThreeMess
                                "shot second.png\nkey Return\nwait 600\n"
                                "shot third.png\nkey Return\nwait 1500\n"
                                "shot map.png\nquit\n";
-    const auto run = qorv::test::runOwnGame(dir, script, 12);
+    const auto run = qorv::test::runOwnGame(dir, script, 10);
     EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
     const std::string& log = run.log;
     const auto titled = log.find("trace message 正規ゲーム: @3照和十六年十二月七日。");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "../../tools/mkdata/land_mask.h"
+#include "../../tools/mkdata/land_roads.h"
 #include "content_mask.h"
 #include "data/base_table.h"
 #include "data/commander_table.h"
@@ -457,8 +459,12 @@ bool roadBetween(WORD from, WORD to) {
 // ニューヨーク, 1.15 times the road through it), and a base on a cell next to one end stands at that
 // end, not between (東京–名古屋 beside 横須賀, ベルリン–ヴィルヘルム港 beside ハンブルク). The base
 // between joins both ends of every leap: each of its legs is a road, or a leap whose own legs are in
-// turn (マイアミ–モンゴメリー past アトランタ, whose roads to both take their slots first). The same in
-// every scenario. The content build names each link it leaves without a road, each pair of one land
+// turn (マイアミ–モンゴメリー past アトランタ, whose roads to both take their slots first). No kept road
+// passes a base standing on its line, though the first base between has no slots left for the legs:
+// another base between takes them (大阪–大湊 past 名古屋, 舞鶴 being full; 桂林–蘭州 past 成都), or a
+// longer link of the base gives way (ハンブルク–パリ past アムステルダム, whose lanes give way); and
+// near neighbours a few cells apart keep their road before a longer link takes it (舞鶴–大阪). The
+// same in every scenario. The content build names each link it leaves without a road, each pair of one land
 // within a road's reach that gets none and each pair of near neighbours on two masses, with why: the
 // masses the two stand on, the way over land against its bound, the base between the two, or the
 // full slots.
@@ -539,6 +545,14 @@ TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
         // A leg of a leap past it (ヴィルヘルム港–パリ) takes its slots before the nearer roads that
         // would fill アムステルダム's.
         {"AMS", "PAR", true, ""}, // アムステルダム and パリ
+        // Near neighbours a few cells apart with no base between keep their road before a longer
+        // link takes the slot.
+        {"MZR", "OSK", true, ""}, // 舞鶴 and 大阪, 3 cells apart
+        // A road past a base on its line, the first base between short of slots: another takes the
+        // legs, or a longer link of the base gives way.
+        {"OSK", "OMN", false, " stands between"}, // 大阪 and 大湊, past 舞鶴 and 名古屋
+        {"GLN", "LCW", false, " stands between"}, // 桂林 and 蘭州, past 重慶 and 成都
+        {"HMB", "PAR", false, " stands between"}, // ハンブルク and パリ, past アムステルダム
     };
     // The build's line on a pair, names in base order; empty for none.
     auto noRoadLine = [](int a, int b) {
@@ -602,6 +616,59 @@ TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
                 EXPECT_NE(line.find(c.why), std::string::npos) << line;
             }
         }
+        // No road passes a base standing on its line: a base of the same land (the same road
+        // network), more than a cell from either end, whose legs are each shorter than the road,
+        // together at most 1.15 times it, and each a pair a road may join: within a road's reach
+        // (across a border, by the 1941 owners, counting twice its length) and not parted by the sea.
+        const WORD n = getSDnumBase();
+        std::vector<int> network(n, -1);
+        for (WORD first = 0; first < n; ++first) {
+            if (network[first] >= 0) continue;
+            std::vector<WORD> stack{first};
+            network[first] = first;
+            while (!stack.empty()) {
+                const WORD b = stack.back();
+                stack.pop_back();
+                for (WORD s = 0; s < 6; ++s) {
+                    const BYTE node = getBDnode(b, s);
+                    if (node == 0 || checkBDnodeRoad(b, s) == 0 || network[node - 1u] >= 0) continue;
+                    network[node - 1u] = first;
+                    stack.push_back(static_cast<WORD>(node - 1));
+                }
+            }
+        }
+        auto squared = [](int a, int b) {
+            const auto &pa = world_.bases[static_cast<std::size_t>(a)],
+                       &pb = world_.bases[static_cast<std::size_t>(b)];
+            const int dx = std::min(std::abs(pa.x - pb.x), geography::kMapColumns - std::abs(pa.x - pb.x)),
+                      dy = pa.y - pb.y;
+            return dx * dx + dy * dy;
+        };
+        auto mayJoin = [&](int a, int b) {
+            const bool border = world_.bases[static_cast<std::size_t>(a)].owner !=
+                                world_.bases[static_cast<std::size_t>(b)].owner;
+            const std::string line = noRoadLine(a, b);
+            return squared(a, b) * (border ? 4 : 1) <= landroads::kMaxRoadCells * landroads::kMaxRoadCells &&
+                   line.find("round by land") == std::string::npos &&
+                   line.find("no way over land") == std::string::npos;
+        };
+        for (WORD a = 0; a < n; ++a)
+            for (WORD s = 0; s < 6; ++s) {
+                const BYTE node = getBDnode(a, s);
+                if (node == 0 || node - 1 < a || checkBDnodeRoad(a, s) == 0) continue;
+                const int b = node - 1, road = squared(a, b);
+                for (int c = 0; c < n; ++c) {
+                    if (c == a || c == b || network[static_cast<std::size_t>(c)] != network[a]) continue;
+                    const int toA = squared(c, a), toB = squared(c, b);
+                    if (toA <= 2 || toB <= 2 || toA >= road || toB >= road || !mayJoin(c, a) ||
+                        !mayJoin(c, b))
+                        continue;
+                    EXPECT_GT(100 * (std::sqrt(double(toA)) + std::sqrt(double(toB))),
+                              landroads::kNearLeapHundredths * std::sqrt(double(road)))
+                        << world_.bases[a].name << " - " << world_.bases[b].name << " passes "
+                        << world_.bases[c].name << " on its line";
+                }
+            }
         // Every link without a road is on the build's list, with the link it is.
         for (WORD a = 0; a < getSDnumBase(); ++a)
             for (WORD s = 0; s < 6; ++s) {

@@ -4,11 +4,13 @@
 // geography makes it, with the ocean lanes content/world/lanes.tsv asks for, where it is present.
 //
 // A lane takes the port's route-node slot of the same number, where the world maker then puts its
-// roads in the slots left free. A port none of whose lanes would lead to the base of its first road
-// (the first of the world maker's slot order, landroads::inSlotOrder) keeps one slot for
-// that road: it takes five lanes at most, so that a coast is never cut off by land from its own
-// hinterland by its lanes (釜山's six lanes, to Japan, 大連 and the coast of China, would leave no
-// slot for the road to 京城).
+// roads in the slots left free. A port's lanes give way to its roads where the slot order
+// (landroads::planRoads, which the world maker follows) asks: a port none of whose lanes leads to the
+// base of the first road the order gives it, or whose slots, all lanes, leave none for a leg of a
+// road that passes a base on its line or for a road to a neighbour a few cells off, has a lane fewer
+// in the next round, down to three, so that a coast is never cut off by land from its own hinterland
+// by its lanes (釜山's six lanes, to Japan, 大連 and the coast of China, would leave no slot for the
+// road to 京城).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +28,9 @@
 
 namespace {
 
+// A port gives lanes up to its roads down to this many.
+constexpr int kFewestLanes = 3;
+
 // The ports of the base table. False, with a message naming the line, on a table out of form.
 bool readPorts(mkdata::ContentContext& ctx, std::vector<sealanes::Port>& ports) {
     mkdata::Bytes text;
@@ -34,33 +39,26 @@ bool readPorts(mkdata::ContentContext& ctx, std::vector<sealanes::Port>& ports) 
     return tables::readPorts(mkdata::textOf(text), ports, error) || ctx.fail(error);
 }
 
-// The ports whose lanes leave no slot for the road they need first: each has a base of its own
-// land within a short road's reach, and none of its lanes leads to the base of its first road (a
-// lane to it carries its road too). Indices into the ports.
-std::vector<std::size_t> portsShortOfARoad(const sealanes::RouteTable& table,
-                                           std::span<const sealanes::Port> ports,
-                                           const std::vector<landroads::Pair>& pairs) {
-    const auto order = landroads::inSlotOrder(pairs);
+// The ports a lane of which gives way to a road in the slot order (landroads::planRoads, the world
+// maker's own) over the lanes of the table: indices into the ports.
+std::vector<std::size_t> portsGivingALane(const sealanes::RouteTable& table,
+                                          std::span<const sealanes::Port> ports,
+                                          std::span<const landroads::Place> places,
+                                          const std::vector<landroads::Pair>& pairs) {
+    const landroads::RoadPlan plan = landroads::planRoads(places, pairs, table.heads);
     std::vector<std::size_t> out;
-    for (std::size_t i = 0; i < ports.size(); ++i) {
-        const auto base = static_cast<std::size_t>(ports[i].base);
-        // The road the world maker gives the port first: its first in the slot order.
-        const auto first = std::ranges::find_if(order, [&](const landroads::Pair* p) {
-            return p->takesSlots() && (p->a == base || p->b == base);
-        });
-        if (first == order.end()) continue;
-        const std::size_t other = (*first)->a == base ? (*first)->b : (*first)->a;
-        bool roadFree = false, laneCarriesRoad = false;
-        for (int slot = 0; slot < sealanes::kSlots; ++slot) {
-            const int head = table.heads[base * sealanes::kSlots + static_cast<std::size_t>(slot)];
-            if (head == 0)
-                roadFree = true;
-            else
-                laneCarriesRoad = laneCarriesRoad || static_cast<std::size_t>(head - 1) == other;
-        }
-        if (!roadFree && !laneCarriesRoad) out.push_back(i);
-    }
+    for (std::size_t i = 0; i < ports.size(); ++i)
+        if (std::ranges::binary_search(plan.lanesGivingWay, static_cast<std::size_t>(ports[i].base)))
+            out.push_back(i);
     return out;
+}
+
+// How many lanes a port has in the table.
+int lanesOf(const sealanes::RouteTable& table, const sealanes::Port& port) {
+    int lanes = 0;
+    for (int slot = 0; slot < sealanes::kSlots; ++slot)
+        lanes += table.heads[static_cast<std::size_t>(port.base * sealanes::kSlots + slot)] != 0 ? 1 : 0;
+    return lanes;
 }
 
 // The ocean lanes asked for; a missing file asks for none.
@@ -94,21 +92,24 @@ bool makeRouteTable(mkdata::ContentContext& ctx) {
     if (!tables::readBasePlaces(mkdata::textOf(text), bases, error)) return ctx.fail(error);
     std::vector<landroads::Place> places;
     for (const tables::BasePlace& b : bases)
-        places.push_back({b.x, b.y, b.owner});
+        places.push_back({b.x, b.y, b.owner, b.port});
     const std::vector<landroads::Pair> pairs = landroads::pairsOnOneLand(places, mask);
 
-    // Built again with a slot kept at each port found short of one, until none is (a port that keeps
-    // a slot always has one free, so each round keeps slots at new ports).
+    // Built again with a lane fewer at each port whose lanes the roads ask a slot of, until none
+    // is asked (each round lowers some port's limit, and none below kFewestLanes, so the rounds end).
     sealanes::RouteTable table;
     for (;;) {
         if (!sealanes::buildRouteTable(mask, map, ports, ocean, table, error))
             return ctx.fail(std::string(tables::kBasesSource) + ": " + error);
-        const auto shortOfARoad = portsShortOfARoad(table, ports, pairs);
-        if (shortOfARoad.empty()) break;
-        for (std::size_t i : shortOfARoad) {
-            ports[i].maxLanes = sealanes::kSlots - 1;
+        bool fewer = false;
+        for (std::size_t i : portsGivingALane(table, ports, places, pairs)) {
+            const int lanes = std::min(ports[i].maxLanes, lanesOf(table, ports[i]));
+            if (lanes <= kFewestLanes) continue;
+            ports[i].maxLanes = lanes - 1;
+            fewer = true;
             ctx.note(ports[i].code + " keeps a slot for a road");
         }
+        if (!fewer) break;
     }
     return ctx.writeGameFile(movTableFileName(geography::kMoveMapFile), table.bytes());
 }

@@ -9,21 +9,24 @@
 // (land_roads.h) in the slots left free; shipping links join what is left of each country apart.
 // Every country then reaches its bases from its home base, which is checked.
 //
-// Roads join neighbours. A leap takes no slot: a road whose ends a base between them joins by two
-// shorter roads that together run at most half as long again (ワルシャワ–ローマ, with
-// ニュルンベルク between), or, between near neighbours, past a base nearly on its line (漢口–香港,
-// past 長沙; the figure is in land_roads.h), so that no road runs past the bases on its way; a base
-// next to either end stands at that end, not between (東京–名古屋 keeps its road beside 横須賀).
-// The base between joins both ends instead: the leaps' legs take their slots first, shortest leap
-// first, both legs of a leap or neither (アムステルダム–パリ, a leg of ヴィルヘルム港–パリ, before
-// アムステルダム's nearer neighbour ハンブルク). A pair whose base between cannot take both legs
-// leaps only if its legs are joined by its own turn in what follows; else it is no leap
-// (ハンブルク–パリ). Then a base's slots go to its near neighbours on land (within 20 cells) before
-// any far road, nearest first (a road across a border counting twice its length); then the far
-// roads take the slots left, nearest first (landroads::inSlotOrder gives the whole order, which the
-// route table's maker reads too). Last, a longer road joins the parts of a land that these leave
-// apart. So a near neighbour across a border (ワルシャワ–ミンスク, 15 cells) is not crowded out of
-// a base's slots by its own country's far roads, nor by roads that leap over the base next door
+// Roads join neighbours, in the one slot order, landroads::planRoads, which the route table's maker
+// follows too for the lanes a port gives up to its roads. A leap takes no slot: a road whose ends a
+// base between them joins by two shorter roads that together run at most half as long again
+// (ワルシャワ–ローマ, with ニュルンベルク between), or, between near neighbours, past a base nearly on
+// its line (漢口–香港, past 長沙; the figure is in land_roads.h), so that no road runs past the bases
+// on its way; a base next to either end stands at that end, not between (東京–名古屋 keeps its road
+// beside 横須賀). A base between joins both ends instead: first, shortest first, the leaps' legs
+// take their slots, both legs of a leap or neither, through each base between in turn till one can
+// take them (大阪–大湊 past 名古屋, where 舞鶴's slots are full), and near neighbours a few cells apart
+// with no base between take their road (舞鶴–大阪) before any longer link. A pair whose bases between
+// cannot take both legs then leaps only if its legs are joined by its own turn in what follows;
+// else, where a base between stands on its line, a far road of that base gives way to the legs (or
+// the route table's maker gave up one of its sea lanes), and only where none can is the road kept.
+// Then a base's slots go to its near neighbours on land (within 20 cells) before any far road,
+// nearest first (a road across a border counting twice its length); then the far roads take the
+// slots left, nearest first. Last, a longer road joins the parts of a land that these leave apart.
+// So a near neighbour across a border (ワルシャワ–ミンスク, 15 cells) is not crowded out of a base's
+// slots by its own country's far roads, nor by roads that leap over the base next door
 // (ミンスク–オデッサ past キエフ).
 #include <algorithm>
 #include <array>
@@ -166,11 +169,10 @@ std::string wayTooLong(const landroads::Pair& p) {
 
 // Why a leap gets no road: the base between its ends, and the way through it.
 std::string leapsOver(const world::World& w, const std::vector<landroads::Place>& places,
-                      const landroads::Pair& p) {
+                      const landroads::Pair& p, std::size_t c) {
     auto cells = [&](std::size_t a, std::size_t b) {
         return std::sqrt(double(landroads::squaredCells(places[a], places[b])));
     };
-    const std::size_t c = p.leapsOver;
     char times[16];
     std::snprintf(times, sizeof times, "%.3f", (cells(p.a, c) + cells(c, p.b)) / cells(p.a, p.b));
     return "one mass and a way over land, but " + w.bases[c].name + " stands between (" +
@@ -178,133 +180,46 @@ std::string leapsOver(const world::World& w, const std::vector<landroads::Place>
            " times the road)";
 }
 
-// Whether a base's slots lead to the other, and whether by road; how many of its slots are free.
-bool leadsTo(const std::vector<Nodes>& nodes, std::size_t from, std::size_t to) {
-    return std::ranges::find(nodes[from].slot, static_cast<std::uint8_t>(to + 1)) != nodes[from].slot.end();
-}
-bool roadBetween(const std::vector<Nodes>& nodes, std::size_t from, std::size_t to) {
-    for (std::size_t s = 0; s < 6; ++s)
-        if (nodes[from].slot[s] == to + 1 && (nodes[from].roads & (1u << s)) != 0) return true;
-    return false;
-}
-std::size_t freeSlots(const std::vector<Nodes>& nodes, std::size_t base) {
-    return static_cast<std::size_t>(std::ranges::count(nodes[base].slot, std::uint8_t{0}));
-}
-
-// Sea lanes in the slots of the route table's head, then roads in the free slots: the leaps' legs,
-// both of a leap or neither, shortest leap first; then the near neighbours', then the far ones, each
-// nearest first, a leap whose legs are joined taking none; then, up to the joining roads' reach,
-// whatever joins two parts of a land mass that those left apart. Where two bases near each other on
-// one land mass have no way over land that a road may take (the sea lies between them), both being
-// ports gives them a link without a road instead, as the shipping links are. Each pair of one land
-// mass that gets no road is given its reason.
+// The node slots of the slot order (landroads::planRoads: the route table's sea lanes, the roads,
+// and links without a road where the sea parts two ports), then the shipping links. Each pair of
+// one land mass that gets no road is given its reason.
 std::vector<Nodes> nodeSlots(const world::World& w, const std::vector<landroads::Place>& places,
                              const std::vector<landroads::Pair>& pairs, const Bytes* movHead,
                              NoRoadReasons& reasons) {
-    const std::size_t n = w.bases.size();
-    std::vector<Nodes> nodes(n);
-    if (movHead != nullptr)
-        for (std::size_t b = 0; b < n; ++b)
-            for (std::size_t s = 0; s < 6; ++s) {
-                const std::uint8_t head = (*movHead)[b * 6 + s];
-                if (head != 0 && head <= n && head - 1u != b) {
-                    nodes[b].slot[s] = head;
-                    nodes[b].lanes |= static_cast<std::uint8_t>(1u << s);
-                }
-            }
-    // The slot of a base that already leads to the other (a sea lane), or a free one; 6 for none.
-    auto slotFor = [&](std::size_t from, std::size_t to) {
-        for (std::size_t s = 0; s < 6; ++s)
-            if (nodes[from].slot[s] == to + 1) return s;
-        for (std::size_t s = 0; s < 6; ++s)
-            if (nodes[from].slot[s] == 0) return s;
-        return std::size_t{6};
-    };
-    // Bases joined by roads so far, as sets.
-    DisjointSets sets(n);
-    auto link = [&](std::size_t a, std::size_t b, bool road) {
-        const std::size_t sa = slotFor(a, b), sb = slotFor(b, a);
-        if (sa == 6 || sb == 6) return false;
-        nodes[a].slot[sa] = static_cast<std::uint8_t>(b + 1);
-        nodes[b].slot[sb] = static_cast<std::uint8_t>(a + 1);
-        if (!road) return true;
-        nodes[a].roads |= static_cast<std::uint8_t>(1u << sa);
-        nodes[b].roads |= static_cast<std::uint8_t>(1u << sb);
-        sets.join(a, b);
-        return true;
-    };
-    auto road = [&](const landroads::Pair& p) {
-        if (link(p.a, p.b, true)) {
-            reasons.erase({p.a, p.b});
-            return;
+    const landroads::RoadPlan plan = landroads::planRoads(
+        places, pairs,
+        movHead == nullptr ? std::span<const std::uint8_t>() : std::span<const std::uint8_t>(*movHead));
+    std::vector<Nodes> nodes(w.bases.size());
+    for (std::size_t b = 0; b < nodes.size(); ++b)
+        nodes[b] = {plan.nodes[b].slot, plan.nodes[b].roads, plan.nodes[b].lanes, 0};
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const landroads::Pair& p = pairs[i];
+        const landroads::PairPlan& made = plan.pairs[i];
+        std::string why;
+        switch (made.outcome) {
+        case landroads::Outcome::Road:
+            continue;
+        case landroads::Outcome::Unplaced:
+            if (p.withinReach()) continue;
+            why = p.road() ? "one mass, past a road's " + std::to_string(landroads::kMaxRoadCells) +
+                                 " cells" + counted(places, p.a, p.b) + " and joined by other roads"
+                           : wayTooLong(p);
+            break;
+        case landroads::Outcome::Leap:
+            why = leapsOver(w, places, p, made.base);
+            break;
+        case landroads::Outcome::SlotsTaken:
+            why = "one mass and a way over land, but " + w.bases[made.base].name + "'s six slots are taken";
+            break;
+        case landroads::Outcome::Parted:
+            why = wayTooLong(p);
+            break;
+        case landroads::Outcome::GaveWay:
+            why = "one mass and a way over land, but its slot went to " + w.bases[made.base].name +
+                  "'s road past it";
+            break;
         }
-        const std::size_t full = slotFor(p.a, p.b) == 6 ? p.a : p.b;
-        reasons[{p.a, p.b}] = {"one mass and a way over land, but " + w.bases[full].name +
-                                   "'s six slots are taken",
-                               p.withinReach()};
-    };
-    // A pair the sea parts, where the road would have had its slots: two ports get a link without a
-    // road (or keep their sea lane), a pair with a base inland nothing.
-    auto refuse = [&](const landroads::Pair& p) {
-        const bool slots = slotFor(p.a, p.b) != 6 && slotFor(p.b, p.a) != 6;
-        if (slots && w.bases[p.a].port && w.bases[p.b].port) (void)link(p.a, p.b, false);
-        reasons[{p.a, p.b}] = {wayTooLong(p), true};
-    };
-    // The leaps first, shortest first: the base between joins both ends, each leg a road or a leap
-    // held in turn, where its slots can take the roads it lacks. A leap whose base cannot is held
-    // only if its legs are joined by the time its own turn comes below; else it is no leap, and takes
-    // its road then as any other pair.
-    std::vector<bool> held(pairs.size(), false);
-    auto index = [&](const landroads::Pair* p) { return static_cast<std::size_t>(p - pairs.data()); };
-    auto legJoined = [&](std::size_t leg) {
-        return roadBetween(nodes, pairs[leg].a, pairs[leg].b) || held[leg];
-    };
-    for (const landroads::Pair* p : landroads::leapsInOrder(pairs)) {
-        std::vector<const landroads::Pair*> needed;
-        bool joined = true;
-        for (const std::size_t leg : p->legs) {
-            const landroads::Pair& l = pairs[leg];
-            if (legJoined(leg)) continue;
-            if (l.leapsOver != landroads::kNoBase)
-                joined = false;
-            else
-                needed.push_back(&l);
-        }
-        // The slots the roads lacking take at each end: none where a sea lane leads to the other.
-        std::map<std::size_t, std::size_t> taken;
-        for (const landroads::Pair* l : needed)
-            for (const auto& [from, to] : {BasePair{l->a, l->b}, BasePair{l->b, l->a}})
-                if (!leadsTo(nodes, from, to)) ++taken[from];
-        for (const auto& [base, count] : taken)
-            joined = joined && freeSlots(nodes, base) >= count;
-        if (!joined) continue;
-        for (const landroads::Pair* l : needed)
-            (void)link(l->a, l->b, true); // the slots were counted free
-        held[index(p)] = true;
-    }
-    for (const landroads::Pair* p : landroads::inNearFarOrder(pairs)) {
-        if (p->leapsOver != landroads::kNoBase && legJoined(p->legs[0]) && legJoined(p->legs[1]))
-            held[index(p)] = true;
-        if (!p->road())
-            refuse(*p);
-        else if (held[index(p)])
-            reasons[{p->a, p->b}] = {leapsOver(w, places, *p), true};
-        else
-            road(*p);
-    }
-    for (const landroads::Pair& p : pairs) {
-        if (sets.root(p.a) == sets.root(p.b)) {
-            if (!p.withinReach())
-                reasons[{p.a, p.b}] = {p.road() ? "one mass, past a road's " +
-                                                      std::to_string(landroads::kMaxRoadCells) + " cells" +
-                                                      counted(places, p.a, p.b) + " and joined by other roads"
-                                                : wayTooLong(p),
-                                       false};
-        } else if (p.road()) {
-            road(p);
-        } else if (!p.withinReach()) {
-            refuse(p);
-        }
+        reasons[{p.a, p.b}] = {why, made.listed};
     }
     joinCountriesBySea(w, nodes);
     return nodes;
@@ -601,7 +516,7 @@ bool makeWorld(mkdata::ContentContext& ctx) {
     }
     std::vector<landroads::Place> places;
     for (const world::Base& b : w.bases)
-        places.push_back({b.x, b.y, b.owner});
+        places.push_back({b.x, b.y, b.owner, b.port});
     NoRoadReasons reasons;
     const auto nodes =
         nodeSlots(w, places, landroads::pairsOnOneLand(places, mask), haveMov ? &movHead : nullptr, reasons);

@@ -1,0 +1,125 @@
+// The slot order of the roads over a small world of all land: a road that passes a base on its line
+// leaps past another base between where the first has no slots left for its legs, a port whose sea
+// lanes fill the slots that the legs ask for gives a lane up in the route table's next round, and
+// near neighbours a few cells apart keep their road before a longer leg takes the slot.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "../../tools/mkdata/land_roads.h"
+
+namespace {
+
+using landroads::Outcome;
+using landroads::Place;
+
+geography::LandMask allLand() {
+    geography::LandMask mask;
+    mask.levels.assign(static_cast<std::size_t>(geography::kMapColumns * geography::kMapRows),
+                       geography::kFullLand);
+    return mask;
+}
+
+// The road plan of the places, with the given bases' slots full of sea lanes (up to lanes each) to
+// ports far off, from the first far port on.
+struct SmallWorld {
+    std::vector<Place> places;
+    std::vector<landroads::Pair> pairs;
+    std::vector<std::uint8_t> heads;
+
+    SmallWorld(std::vector<Place> near, const std::vector<std::pair<std::size_t, int>>& lanes,
+               const std::vector<std::pair<std::size_t, std::size_t>>& nearLanes = {})
+        : places(near) {
+        // Six ports far from the rest and from each other, for the lanes to lead to.
+        const std::size_t far = places.size();
+        for (int i = 0; i < landroads::kSlots; ++i)
+            places.push_back({400 + 90 * i, 300, 0, true});
+        heads.assign(places.size() * landroads::kSlots, 0);
+        for (const auto& [base, count] : lanes)
+            for (int s = 0; s < count; ++s)
+                heads[base * landroads::kSlots + static_cast<std::size_t>(s)] =
+                    static_cast<std::uint8_t>(far + static_cast<std::size_t>(s) + 1);
+        // A lane between two of the places, in the first free slot of each.
+        for (const auto& [a, b] : nearLanes)
+            for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
+                auto* slot = &heads[from * landroads::kSlots];
+                *std::find(slot, slot + landroads::kSlots, std::uint8_t{0}) =
+                    static_cast<std::uint8_t>(to + 1);
+            }
+        pairs = landroads::pairsOnOneLand(places, allLand());
+    }
+    landroads::RoadPlan plan() const { return landroads::planRoads(places, pairs, heads); }
+    const landroads::PairPlan& of(const landroads::RoadPlan& plan, std::size_t a, std::size_t b) const {
+        const auto at = std::ranges::find_if(
+            pairs, [&](const landroads::Pair& p) { return p.a == std::min(a, b) && p.b == std::max(a, b); });
+        EXPECT_NE(at, pairs.end()) << a << " - " << b;
+        return plan.pairs[static_cast<std::size_t>(at - pairs.begin())];
+    }
+    static bool road(const landroads::RoadPlan& plan, std::size_t a, std::size_t b) {
+        const auto& node = plan.nodes[a];
+        for (std::size_t s = 0; s < landroads::kSlots; ++s)
+            if (node.slot[s] == b + 1 && (node.roads & (1u << s)) != 0) return true;
+        return false;
+    }
+    static bool givesALane(const landroads::RoadPlan& plan, std::size_t base) {
+        return std::ranges::binary_search(plan.lanesGivingWay, base);
+    }
+};
+
+// A (0) and B (1) 40 cells apart, north to south; C (2) a cell off their line halfway (legs 1.001
+// times the road), D (3) eight cells off it (1.077): both stand on the line, C's legs come to least.
+constexpr std::size_t kA = 0, kB = 1, kC = 2, kD = 3;
+const std::vector<Place> kLine = {
+    {100, 100, 0, false}, {100, 140, 0, false}, {101, 120, 0, true}, {108, 120, 0, false}};
+
+TEST(LandRoadsSlotOrder, ARoadPastABaseOnItsLineLeapsPastTheNextBaseBetweenWhereTheFirstIsFull) {
+    // C's six slots hold sea lanes: D takes the legs, and C's lanes give one up.
+    const SmallWorld world(kLine, {{kC, 6}});
+    const auto plan = world.plan();
+    EXPECT_EQ(world.of(plan, kA, kB).outcome, Outcome::Leap);
+    EXPECT_EQ(world.of(plan, kA, kB).base, kD);
+    EXPECT_FALSE(SmallWorld::road(plan, kA, kB));
+    EXPECT_TRUE(SmallWorld::road(plan, kA, kD));
+    EXPECT_TRUE(SmallWorld::road(plan, kD, kB));
+    EXPECT_TRUE(SmallWorld::givesALane(plan, kC));
+    // With slots free at C, C takes them.
+    const SmallWorld free(kLine, {});
+    const auto freePlan = free.plan();
+    EXPECT_EQ(free.of(freePlan, kA, kB).outcome, Outcome::Leap);
+    EXPECT_EQ(free.of(freePlan, kA, kB).base, kC);
+    EXPECT_TRUE(freePlan.lanesGivingWay.empty());
+}
+
+TEST(LandRoadsSlotOrder, APortWhoseLanesFillTheSlotsOfTheLegsGivesALaneUpTillItTakesThem) {
+    // C alone between: with six lanes and with five the road is kept and C gives a lane up; with four
+    // C takes both legs and the road is no more.
+    const std::vector<Place> line(kLine.begin(), kLine.begin() + 3);
+    for (const int lanes : {6, 5, 4}) {
+        SCOPED_TRACE(lanes);
+        const SmallWorld world(line, {{kC, lanes}});
+        const auto plan = world.plan();
+        const bool room = lanes <= 4;
+        EXPECT_EQ(SmallWorld::road(plan, kA, kB), !room);
+        EXPECT_EQ(world.of(plan, kA, kB).outcome, room ? Outcome::Leap : Outcome::Road);
+        EXPECT_EQ(SmallWorld::road(plan, kA, kC) && SmallWorld::road(plan, kC, kB), room);
+        EXPECT_EQ(SmallWorld::givesALane(plan, kC), !room);
+    }
+}
+
+TEST(LandRoadsSlotOrder, NearNeighboursAFewCellsApartKeepTheirRoadBeforeALongerLeg) {
+    // M (0) and O (1) 3 cells apart; X (2) and Y (3) 30 cells apart with M and O on their line, M's
+    // legs the shorter. M's lanes, one of them to Y (which carries that leg), leave it one slot: the
+    // road to O takes it, not the leg to X, and the legs go through O.
+    const std::vector<Place> places = {
+        {200, 120, 0, true}, {203, 120, 0, false}, {200, 105, 0, false}, {201, 135, 0, true}};
+    const SmallWorld world(places, {{0, 4}}, {{0, 3}});
+    const auto plan = world.plan();
+    EXPECT_TRUE(SmallWorld::road(plan, 0, 1));
+    EXPECT_FALSE(SmallWorld::road(plan, 0, 2));
+    EXPECT_EQ(world.of(plan, 2, 3).outcome, Outcome::Leap);
+    EXPECT_EQ(world.of(plan, 2, 3).base, 1u);
+}
+
+} // namespace
