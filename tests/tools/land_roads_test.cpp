@@ -1,7 +1,8 @@
 // The slot order of the roads over a small world of all land: a road that passes a base on its line
 // leaps past another base between where the first has no slots left for its legs, a port whose sea
-// lanes fill the slots that the legs ask for gives a lane up in the route table's next round, and
-// near neighbours a few cells apart keep their road before a longer leg takes the slot.
+// lanes fill the slots that the legs ask for gives a lane up in the route table's next round, near
+// neighbours a few cells apart keep their road before a longer leg takes the slot, and a far road of
+// the base between that is longer than a leg gives way to it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -120,6 +121,42 @@ TEST(LandRoadsSlotOrder, NearNeighboursAFewCellsApartKeepTheirRoadBeforeALongerL
     EXPECT_FALSE(SmallWorld::road(plan, 0, 2));
     EXPECT_EQ(world.of(plan, 2, 3).outcome, Outcome::Leap);
     EXPECT_EQ(world.of(plan, 2, 3).base, 1u);
+}
+
+TEST(LandRoadsSlotOrder, AFarRoadOfTheBaseBetweenLongerThanALegGivesWayToIt) {
+    // A (0) and B (1), of one country, 40 cells apart north to south; C (2), of another, on their line
+    // 22 cells from A and 18 from B, with four sea lanes. E (3) stands on the line of C-B and of A-B
+    // too, its slots all sea lanes: no leg through it ever fits, so C-B and the road past it come to
+    // their turns among the near and the far pairs, C-B first. F (4), of C's country, east of C: its
+    // road counts less than A-C across the border, so it takes C's last slot before A-B's turn. Where
+    // it is longer than the leg A-C it gives way, and A-B leaps past C; where it is shorter, it keeps
+    // its slot, the road past C is kept and C gives a lane up.
+    struct Case {
+        int fx;
+        bool givesWay;
+    };
+    for (const Case& c : {Case{131, true}, Case{122, false}}) {
+        SCOPED_TRACE(c.fx);
+        constexpr std::size_t a = 0, b = 1, between = 2, f = 4;
+        const std::vector<Place> places = {{100, 100, 0, false},
+                                           {100, 140, 0, false},
+                                           {101, 122, 1, true},
+                                           {101, 131, 0, true},
+                                           {c.fx, 122, 1, false}};
+        const SmallWorld world(places, {{between, 4}, {3, 6}});
+        const auto plan = world.plan();
+        EXPECT_TRUE(SmallWorld::road(plan, between, b));
+        EXPECT_EQ(SmallWorld::road(plan, a, b), !c.givesWay);
+        EXPECT_EQ(world.of(plan, a, b).outcome, c.givesWay ? Outcome::Leap : Outcome::Road);
+        EXPECT_EQ(SmallWorld::road(plan, a, between), c.givesWay);
+        EXPECT_EQ(SmallWorld::road(plan, between, f), !c.givesWay);
+        EXPECT_EQ(SmallWorld::givesALane(plan, between), !c.givesWay);
+        if (c.givesWay) {
+            EXPECT_EQ(world.of(plan, a, b).base, between);
+            // F, cut off, is joined to its land again by a joining road.
+            EXPECT_TRUE(SmallWorld::road(plan, f, a) || SmallWorld::road(plan, f, b));
+        }
+    }
 }
 
 } // namespace

@@ -682,6 +682,71 @@ TEST(RouteTableMaker, APortsFirstRoadGoesToItsNearNeighbourBeforeAFarOneOfItsOwn
     EXPECT_EQ(lanesOf(table, 0), (std::set<int>{1, 3, 4, 5, 6, 7}));
 }
 
+// A port gives a lane up to its road only where no base is cut off by it. On a thin strip of land
+// P0, on the north coast, has a road to B1 inland; P2 lies at the far end of a channel whose mouth
+// is at P0. Twelve ports off the coast (P3 to P14) have all their slots filled by the ocean lanes
+// asked for, five of them to P0 and one to P15, far to the east. P0's sixth lane is to P2: given up,
+// it would leave P2 a lane of its own to P0 but reached by none, every port it knows of full. P0
+// keeps its six lanes.
+TEST(RouteTableMaker, APortKeepsTheLaneThatAloneReachesABase) {
+    auto water = [](int x, int y) {
+        const bool strip = x >= 290 && x < 450 && y >= 100 && y < 104;
+        const bool wall = x >= 290 && x < 398 && y >= 92 && y < 96;
+        const bool cap = x >= 290 && x < 296 && y >= 96 && y < 100;
+        return !strip && !wall && !cap;
+    };
+    const auto dir = qorv::test::makeScratchDir("route_table_no_cut");
+    const auto content = madeUpWorld(dir, water, {});
+    std::string bases = "no\tcode\tname\tx\ty\tport\towner\n";
+    auto base = [&](int no, int x, int y, bool port, int owner) {
+        bases += std::to_string(no) + (port ? "\tP" : "\tB") + std::to_string(no) + "\tx\t" +
+                 std::to_string(x) + "\t" + std::to_string(y) + (port ? "\t1\t" : "\t0\t") +
+                 std::to_string(owner) + "\n";
+    };
+    base(0, 400, 98, true, 1);
+    base(1, 406, 102, false, 1);
+    base(2, 302, 98, true, 2);
+    // The ring off the coast: each port joined to the three on either side, but for P3-P4, P5-P6 and
+    // P7-P8, whose slots go to P0 (P3 to P7) and P15 (P8).
+    constexpr int kRing = 12;
+    constexpr std::array<std::array<int, 2>, kRing> kAt = {{{435, 75},
+                                                            {434, 80},
+                                                            {430, 84},
+                                                            {425, 85},
+                                                            {420, 84},
+                                                            {416, 80},
+                                                            {415, 75},
+                                                            {416, 70},
+                                                            {420, 66},
+                                                            {425, 65},
+                                                            {430, 66},
+                                                            {434, 70}}};
+    for (int k = 0; k < kRing; ++k)
+        base(3 + k, kAt[static_cast<std::size_t>(k)][0], kAt[static_cast<std::size_t>(k)][1], true, 1);
+    base(15, 560, 75, true, 1);
+    qorv::test::writeFileBytes(content / "world/bases.tsv", bases);
+    std::string lanes = "from\tto\n";
+    auto lane = [&](int a, int b) { lanes += "P" + std::to_string(a) + "\tP" + std::to_string(b) + "\n"; };
+    for (int k = 0; k < kRing; ++k)
+        for (int step = 1; step <= 3; ++step) {
+            const int far = (k + step) % kRing;
+            if (step == 1 && k < 5 && k % 2 == 0) continue;
+            lane(3 + k, 3 + far);
+        }
+    for (int k = 0; k < 5; ++k)
+        lane(0, 3 + k);
+    lane(8, 15);
+    qorv::test::writeFileBytes(content / "world/lanes.tsv", lanes);
+
+    const auto run = runMkdata({"--only", "routetable", content.string(), (dir / "out").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.out.find("P0 keeps a slot"), std::string::npos) << run.out;
+    const std::string table = qorv::test::readFileBytes(dir / "out/game/WORLD.mov");
+    ASSERT_EQ(table.size(), kMovTableSize);
+    EXPECT_EQ(lanesOf(table, 0), (std::set<int>{2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(lanesOf(table, 2), (std::set<int>{0}));
+}
+
 TEST(RouteTableMaker, AnOceanLaneAskedForJoinsItsPortsBothWays) {
     const auto dir = qorv::test::makeScratchDir("route_table_ocean");
     const auto run = runMkdata({"--only", "routetable",

@@ -10,7 +10,9 @@
 // road that passes a base on its line or for a road to a neighbour a few cells off, has a lane fewer
 // in the next round, down to three, so that a coast is never cut off by land from its own hinterland
 // by its lanes (釜山's six lanes, to Japan, 大連 and the coast of China, would leave no slot for the
-// road to 京城).
+// road to 京城); but not where the lane it gives up would leave a base reached by road or sea no
+// longer reached (a port at the end of a bay, whose one lane leads to the port that gives it up, and
+// which no other port, every one full, takes a lane to).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -40,17 +42,46 @@ bool readPorts(mkdata::ContentContext& ctx, std::vector<sealanes::Port>& ports) 
 }
 
 // The ports a lane of which gives way to a road in the slot order (landroads::planRoads, the world
-// maker's own) over the lanes of the table: indices into the ports.
-std::vector<std::size_t> portsGivingALane(const sealanes::RouteTable& table,
-                                          std::span<const sealanes::Port> ports,
-                                          std::span<const landroads::Place> places,
-                                          const std::vector<landroads::Pair>& pairs) {
-    const landroads::RoadPlan plan = landroads::planRoads(places, pairs, table.heads);
+// maker's own): indices into the ports.
+std::vector<std::size_t> portsGivingALane(const landroads::RoadPlan& plan,
+                                          std::span<const sealanes::Port> ports) {
     std::vector<std::size_t> out;
     for (std::size_t i = 0; i < ports.size(); ++i)
         if (std::ranges::binary_search(plan.lanesGivingWay, static_cast<std::size_t>(ports[i].base)))
             out.push_back(i);
     return out;
+}
+
+// The bases each base reaches along the node slots of the plan, its roads and lanes alike, as the
+// day step's network search walks them (from a base to those its slots lead to): by base, one flag a
+// base.
+std::vector<std::vector<bool>> reachOf(const landroads::RoadPlan& plan) {
+    const std::size_t n = plan.nodes.size();
+    std::vector<std::vector<bool>> reach(n, std::vector<bool>(n, false));
+    std::vector<std::size_t> stack;
+    for (std::size_t from = 0; from < n; ++from) {
+        std::vector<bool>& reached = reach[from];
+        reached[from] = true;
+        stack.assign(1, from);
+        while (!stack.empty()) {
+            const std::size_t b = stack.back();
+            stack.pop_back();
+            for (const std::uint8_t node : plan.nodes[b].slot)
+                if (node != 0 && node <= n && !reached[node - 1u]) {
+                    reached[node - 1u] = true;
+                    stack.push_back(node - 1u);
+                }
+        }
+    }
+    return reach;
+}
+
+// Whether every base still reaches each base it reached before.
+bool keepsJoined(const std::vector<std::vector<bool>>& before, const std::vector<std::vector<bool>>& after) {
+    for (std::size_t from = 0; from < before.size(); ++from)
+        for (std::size_t to = 0; to < before.size(); ++to)
+            if (before[from][to] && !after[from][to]) return false;
+    return true;
 }
 
 // How many lanes a port has in the table.
@@ -97,19 +128,52 @@ bool makeRouteTable(mkdata::ContentContext& ctx) {
 
     // Built again with a lane fewer at each port whose lanes the roads ask a slot of, until none
     // is asked (each round lowers some port's limit, and none below kFewestLanes, so the rounds end).
+    // A round whose lanes would leave a base no longer reaching one it reached by road or sea is
+    // tried again a port at a time: a port whose lane fewer cuts two bases apart keeps its lanes.
     sealanes::RouteTable table;
-    for (;;) {
-        if (!sealanes::buildRouteTable(mask, map, ports, ocean, table, error))
+    if (!sealanes::buildRouteTable(mask, map, ports, ocean, table, error))
+        return ctx.fail(std::string(tables::kBasesSource) + ": " + error);
+    landroads::RoadPlan plan = landroads::planRoads(places, pairs, table.heads);
+    std::vector<bool> keepsLanes(ports.size(), false);
+    // The table with a lane fewer at each of the ports, where every base still reaches what it
+    // reached; where one does not, cut, and the table and the ports' limits as they were. False where
+    // the lanes cannot be made.
+    auto fewerLanes = [&](const std::vector<std::size_t>& fewer, bool& cut) {
+        cut = false;
+        std::vector<sealanes::Port> tried = ports;
+        for (const std::size_t i : fewer)
+            tried[i].maxLanes = std::min(ports[i].maxLanes, lanesOf(table, ports[i])) - 1;
+        sealanes::RouteTable next;
+        if (!sealanes::buildRouteTable(mask, map, tried, ocean, next, error))
             return ctx.fail(std::string(tables::kBasesSource) + ": " + error);
-        bool fewer = false;
-        for (std::size_t i : portsGivingALane(table, ports, places, pairs)) {
-            const int lanes = std::min(ports[i].maxLanes, lanesOf(table, ports[i]));
-            if (lanes <= kFewestLanes) continue;
-            ports[i].maxLanes = lanes - 1;
-            fewer = true;
-            ctx.note(ports[i].code + " keeps a slot for a road");
+        landroads::RoadPlan nextPlan = landroads::planRoads(places, pairs, next.heads);
+        if (!keepsJoined(reachOf(plan), reachOf(nextPlan))) {
+            cut = true;
+            return true;
         }
-        if (!fewer) break;
+        for (const std::size_t i : fewer)
+            ctx.note(ports[i].code + " keeps a slot for a road");
+        ports = std::move(tried);
+        table = next;
+        plan = std::move(nextPlan);
+        return true;
+    };
+    for (;;) {
+        std::vector<std::size_t> fewer;
+        for (const std::size_t i : portsGivingALane(plan, ports))
+            if (!keepsLanes[i] && std::min(ports[i].maxLanes, lanesOf(table, ports[i])) > kFewestLanes)
+                fewer.push_back(i);
+        if (fewer.empty()) break;
+        bool cut = false;
+        if (!fewerLanes(fewer, cut)) return false;
+        if (!cut) continue;
+        for (const std::size_t i : fewer) {
+            if (!fewerLanes({i}, cut)) return false;
+            if (cut) {
+                keepsLanes[i] = true;
+                ctx.note(ports[i].code + " keeps its lanes: a lane fewer would cut two bases apart");
+            }
+        }
     }
     return ctx.writeGameFile(movTableFileName(geography::kMoveMapFile), table.bytes());
 }
