@@ -1,5 +1,6 @@
 #include "game/save_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <span>
@@ -476,34 +477,44 @@ void showFilesPlayedWithout(std::span<const std::string> names) {
         second += comma + names[named++];
     if (named < names.size()) second += sj(" ほか") + countWords(names.size() - named);
     showSaveNotice(first.c_str(), second.c_str());
+    markFilesPlayedWithoutNamed(names);
 }
 
-int checkDataTreeForGame(const char* gameFile) {
+int checkDataTreeForGame(const char* gameFile, std::vector<std::string>& playedWithout) {
     const std::string found = findGameFile(gameFile);
-    std::vector<std::string> playedWithout;
+    std::vector<std::string> listed;
     int whole = 1;
     if (!found.empty()) {
-        whole = checkWholeDataTree(filesReadWith(found), &playedWithout);
+        whole = checkWholeDataTree(filesReadWith(found), &listed);
     } else if (listedGameFile(gameFile)) {
         // A game file the tree lists that is gone is one the pass reads, as one with a folder in
         // its place is: the disk error box asks for it.
-        whole = checkWholeDataTree(std::vector<std::string>{gameFile}, &playedWithout);
+        whole = checkWholeDataTree(std::vector<std::string>{gameFile}, &listed);
     } else {
-        whole = checkWholeDataTree({}, &playedWithout);
+        whole = checkWholeDataTree({}, &listed);
     }
-    showFilesPlayedWithout(playedWithout);
+    // A new game checks the tree, then its prepared game's load checks it again: both lists go to
+    // the one notice, a file in it once.
+    for (std::string& name : listed)
+        if (std::find(playedWithout.begin(), playedWithout.end(), name) == playedWithout.end())
+            playedWithout.push_back(std::move(name));
     return whole;
 }
 
-LoadResult loadGameFile(const char* fileName, SaveOrigin origin) {
+LoadResult loadGameFile(const char* fileName, SaveOrigin origin, std::vector<std::string>* playedWithout) {
     gScenarioFilesComplete = false;
     if (!fileName || !*fileName) return LoadResult::Refused;
     // Putting the running game back reads its files again: a file that failed is named once.
     const OneReportPerFile once;
     // A game loaded while a file of the tree is missing or damaged would play on tables other than
     // its own, or stop on the file later: the file is named, and the running game stays. A file
-    // put right since is taken again.
-    if (checkDataTreeForGame(fileName) != 1) {
+    // put right since is taken again. The files the game plays without are named only once the
+    // load has succeeded: "the game plays on" is no word for a load refused, and the next pass
+    // must still name them.
+    std::vector<std::string> ownPlayedWithout;
+    std::vector<std::string>& filesPlayedWithout =
+        playedWithout != nullptr ? *playedWithout : ownPlayedWithout;
+    if (checkDataTreeForGame(fileName, filesPlayedWithout) != 1) {
         OutputDebugStringA("load refused: a file of the data tree is missing or damaged");
         return LoadResult::Refused;
     }
@@ -557,6 +568,7 @@ LoadResult loadGameFile(const char* fileName, SaveOrigin origin) {
         // What the modules kept of the game before is not this game's: the loaded game goes on as
         // it would in a fresh run. A refused load above leaves it, with the running game.
         resetGameState();
+        if (playedWithout == nullptr) showFilesPlayedWithout(ownPlayedWithout);
         return LoadResult::Loaded;
     }
     bool restored = true;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "data/data_module.h"
 #include "platform/sys/system_info.h"
@@ -42,7 +43,12 @@ enum class SaveOrigin : std::uint8_t { DataTree, Player };
 // be read back: RestoreFailed). A player's save whose record may not be taken is refused before the
 // running game is touched: the files it names are never opened, nor reported. A load that succeeds runs the
 // modules' Game resets (shell/state_resets.h): nothing of the game before goes on into the loaded one.
-[[nodiscard]] LoadResult loadGameFile(const char* fileName, SaveOrigin origin);
+// The files the game plays without that the load's check of the tree found missing or damaged are
+// named only when the load succeeds: in its own notice (showFilesPlayedWithout) as it ends, or, with
+// playedWithout, added there for the caller to name once its own pass goes on. A refused load names
+// none of them, and leaves them to the next pass.
+[[nodiscard]] LoadResult loadGameFile(const char* fileName, SaveOrigin origin,
+                                      std::vector<std::string>* playedWithout = nullptr);
 // loadGameFile of a file of the data tree: 1 when Loaded.
 [[nodiscard]] int loadAllData(const char* fileName);
 // Holds the data tree against its manifest (checkWholeDataTree) before a load or a new game reads
@@ -52,11 +58,14 @@ enum class SaveOrigin : std::uint8_t { DataTree, Player };
 // gone too); any other file of the tree that is missing or damaged is named, and refuses the pass but
 // for one the game plays without. A record that fails its check (data/scenario_files.h) names no
 // file: nothing it names is looked up. 1 when the tree serves the pass. The files the game plays
-// without that the check finds missing or damaged (each once a run, unless it changes again) are
-// named together in one notice (showFilesPlayedWithout) before the pass goes on.
-[[nodiscard]] int checkDataTreeForGame(const char* gameFile);
+// without that the check finds missing or damaged and that no notice has named yet are added to
+// playedWithout (as shown, each once): the pass names them together (showFilesPlayedWithout) only
+// when it goes on, so that one refused, here or later, names none, and the next pass that goes on
+// names those still missing or damaged (each once a run, unless it changes again).
+[[nodiscard]] int checkDataTreeForGame(const char* gameFile, std::vector<std::string>& playedWithout);
 // The save notice naming files the game plays without that were found missing or damaged (as
-// shown, cp932): how many, and the first names that its line holds; nothing for none.
+// shown, cp932): how many, and the first names that its line holds; nothing for none. The files are
+// then named: no later check lists them again unless they change.
 void showFilesPlayedWithout(std::span<const std::string> names);
 
 // The room a save of the running game needs, as the modules count their blocks.

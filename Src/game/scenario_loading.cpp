@@ -150,7 +150,9 @@ std::string preparedGameName(const char* scenarioFile) {
     return name;
 }
 
-int initFromPreparedGame(const char* scenarioFile, BYTE phase) {
+// The files the game plays without that the load's check finds missing or damaged go to
+// playedWithout, for the new game to name once it goes on.
+int initFromPreparedGame(const char* scenarioFile, BYTE phase, std::vector<std::string>& playedWithout) {
     const int errors = dataFileErrorCount();
     const std::string name = preparedGameName(scenarioFile);
     if (name.empty()) {
@@ -158,7 +160,7 @@ int initFromPreparedGame(const char* scenarioFile, BYTE phase) {
         return 0;
     }
     // Only a running game is written aside by the load, so a folder that fails it means one runs.
-    const LoadResult loaded = loadGameFile(name.c_str(), SaveOrigin::DataTree);
+    const LoadResult loaded = loadGameFile(name.c_str(), SaveOrigin::DataTree, &playedWithout);
     if (loaded == LoadResult::FolderFull || loaded == LoadResult::FolderFailed) {
         showNewGameNotStarted(true, loaded == LoadResult::FolderFull ? NotStarted::FolderFull
                                                                      : NotStarted::Refused);
@@ -340,7 +342,9 @@ namespace {
 // leave the player in a game that is neither the old one nor the new: the running game is kept
 // aside first and put back. A running game that cannot be kept aside stops the new game before
 // anything is read, as a load stops, since nothing could put it back. (Before any game there is
-// nothing to keep.)
+// nothing to keep.) The files the game plays without that the checks of the tree found missing or
+// damaged are named only once the new game is set up: a new game refused, whatever refused it,
+// names none of them, and leaves them to the next pass.
 int initGameInPhase(const char* scenarioFile, BYTE phase) {
     if (scenarioFile == nullptr || scenarioFile[0] == '\0') return 0;
     const bool running = getSDnumCountry() != 0;
@@ -350,7 +354,9 @@ int initGameInPhase(const char* scenarioFile, BYTE phase) {
     // its own, or stop it on the file later: the file is named, the scenario is not blamed besides,
     // and the player is told that the game goes on as it was. A file put right since is taken again.
     const bool tables = checkOverrideKey();
-    if (checkDataTreeForGame(tables ? scenarioFile : preparedGameName(scenarioFile).c_str()) != 1) {
+    const std::string gameFile = tables ? std::string(scenarioFile) : preparedGameName(scenarioFile);
+    std::vector<std::string> playedWithout;
+    if (checkDataTreeForGame(gameFile.c_str(), playedWithout) != 1) {
         showNewGameNotStarted(running, NotStarted::Refused);
         return 0;
     }
@@ -361,9 +367,9 @@ int initGameInPhase(const char* scenarioFile, BYTE phase) {
         return 0;
     }
     const int errors = dataFileErrorCount();
-    const int ok =
-        (tables ? initFromScenarioTables(scenarioFile) : initFromPreparedGame(scenarioFile, phase)) &&
-        dataFileErrorCount() == errors;
+    const int ok = (tables ? initFromScenarioTables(scenarioFile)
+                           : initFromPreparedGame(scenarioFile, phase, playedWithout)) &&
+                   dataFileErrorCount() == errors;
     if (!ok) {
         if (running && restoreRunningGame() != 1)
             showNewGameNotStarted(running, NotStarted::NotPutBack);
@@ -373,6 +379,7 @@ int initGameInPhase(const char* scenarioFile, BYTE phase) {
     }
     dropRunningGame();
     applyPhaseScript(phase);
+    showFilesPlayedWithout(playedWithout);
     return 1;
 }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "Class/window_handles.h"
 #include "game/save_file.h"
@@ -128,7 +130,11 @@ int saveUserFile(HWND window) {
 int loadUserFile(HWND window) {
     const int slot = pickSaveSlot(window, 1);
     if (slot < 0) return 0;
-    const LoadResult result = loadGameFile(saveSlotFileName(slot).c_str(), SaveOrigin::Player);
+    // The files the game plays without that the load found missing or damaged are named once the
+    // loaded game goes on, with the old game's windows gone.
+    std::vector<std::string> playedWithout;
+    const LoadResult result =
+        loadGameFile(saveSlotFileName(slot).c_str(), SaveOrigin::Player, &playedWithout);
     if (result != LoadResult::Loaded) {
         // The running game is as it was before the load, so it may go on. A full save folder, which
         // kept the running game from being written aside, is named as a save names it. A game that
@@ -146,6 +152,7 @@ int loadUserFile(HWND window) {
             setWindowHandle(slot2, nullptr);
         }
     }
+    showFilesPlayedWithout(playedWithout);
     showSaveNotice(sj("ロードを完了しました"), nullptr);
     return 1;
 }

@@ -41,13 +41,15 @@ const char* problemWords(Problem problem) {
 
 // A file compared with its line: its stamp when it was, whether that stamp can tell a later change
 // (the file had not changed in the seconds before: the file system's clock is coarser than two
-// writes can be apart), and what was wrong with it. A file is compared again once its stamp no
+// writes can be apart), what was wrong with it, and whether that has been named to the player (in
+// a box, or in the notice of a pass that went on). A file is compared again once its stamp no
 // longer says it is the file compared, whole or not: a damaged file put right, or a whole one
 // changed, is seen for what it is now.
 struct Compared {
     platform::FileStamp stamp;
     bool settled = false;
     Problem problem = Problem::None;
+    bool named = false;
 };
 
 struct ManifestCheck {
@@ -224,23 +226,32 @@ enum class Unopened : std::uint8_t { Named, AskToRetry };
 // Whether a fault found again in a file unchanged since is named again, or only when it is news.
 enum class Naming : std::uint8_t { WhenNews, EveryTime };
 
+// The name the game gives a listed file: under srcpath, in cp932 (the manifest lists it as it lies
+// on disk).
+std::string gameNameOf(const DataManifestEntry& entry) {
+    return joinDataPath(getSrcPath(), utf8ToCp932(entry.path));
+}
+
 // Compares a listed file with its line when it was not compared yet, or its stamp no longer says it
 // is the file compared; false when something is wrong with it. What is wrong is named by the file's
 // path in the data folder when it is found (a file found so again, unchanged, is not named twice),
 // and with Naming::EveryTime whenever it is asked. With `found`, a file found wrong is not named in
-// a box: its shown name is added there when it is news.
+// a box: its shown name is added there as long as what is wrong with it has not been named (news,
+// or found so before by a pass that was refused), for the caller's notice.
 bool compareWithManifest(const std::string& key, const DataManifestEntry& entry, Unopened unopened,
                          Naming naming, std::vector<std::string>* found = nullptr) {
     const std::string path = gCheck.folder + entry.path;
-    // The game names files in cp932; the manifest lists them as they lie on disk.
-    const std::string name = joinDataPath(getSrcPath(), utf8ToCp932(entry.path));
+    const std::string name = gameNameOf(entry);
     Compared compared;
     compared.stamp = stampOf(path);
     const auto known = gCheck.compared.find(key);
     if (known != gCheck.compared.end() && known->second.settled && compared.stamp == known->second.stamp) {
         const Problem problem = known->second.problem;
-        if (problem != Problem::None && naming == Naming::EveryTime)
+        if (problem != Problem::None && found != nullptr) {
+            if (!known->second.named) found->push_back(shownDataFileName(name));
+        } else if (problem != Problem::None && naming == Naming::EveryTime) {
             reportDataFileError(name, sj(problemWords(problem)));
+        }
         return problem == Problem::None;
     }
     std::uint64_t size = 0;
@@ -266,14 +277,17 @@ bool compareWithManifest(const std::string& key, const DataManifestEntry& entry,
     // The same finding of the same file is no news: a file read often while it settles is named once.
     const bool news = known == gCheck.compared.end() || known->second.problem != compared.problem ||
                       !(known->second.stamp == compared.stamp);
-    gCheck.compared[key] = compared;
-    if (compared.problem == Problem::None) return true;
-    if (found != nullptr) {
-        if (news) found->push_back(shownDataFileName(name));
-    } else if (news || naming == Naming::EveryTime) {
-        reportDataFileError(name, sj(problemWords(compared.problem)));
+    compared.named = !news && known->second.named;
+    if (compared.problem != Problem::None) {
+        if (found != nullptr) {
+            if (!compared.named) found->push_back(shownDataFileName(name));
+        } else if (news || naming == Naming::EveryTime) {
+            reportDataFileError(name, sj(problemWords(compared.problem)));
+            compared.named = true;
+        }
     }
-    return false;
+    gCheck.compared[key] = compared;
+    return compared.problem == Problem::None;
 }
 
 bool hexDigits(std::string_view text, std::uint64_t& out) {
@@ -498,7 +512,7 @@ int checkWholeDataTree(std::span<const std::string> readByThePass, std::vector<s
     bool whole = true;
     std::vector<std::string> unasked;
     for (const auto& [key, entry] : gCheck.manifest) {
-        // The game plays on without such a file: it is listed once, when found so, for the
+        // The game plays on without such a file: it is listed, until it has been named, for the
         // caller's one notice, and the pass goes on.
         if (playsWithoutDataFile(key)) {
             (void)compareWithManifest(key, entry, Unopened::Named, Naming::WhenNews,
@@ -509,6 +523,17 @@ int checkWholeDataTree(std::span<const std::string> readByThePass, std::vector<s
         whole = compareWithManifest(key, entry, unopened, Naming::EveryTime) && whole;
     }
     return whole ? 1 : 0;
+}
+
+void markFilesPlayedWithoutNamed(std::span<const std::string> shown) {
+    if (shown.empty()) return;
+    const std::set<std::string, std::less<>> names(shown.begin(), shown.end());
+    for (auto& [key, compared] : gCheck.compared) {
+        if (compared.problem == Problem::None || compared.named || !playsWithoutDataFile(key)) continue;
+        const auto listed = gCheck.manifest.find(key);
+        if (listed != gCheck.manifest.end() && names.contains(shownDataFileName(gameNameOf(listed->second))))
+            compared.named = true;
+    }
 }
 
 bool playsWithoutDataFile(std::string_view key) {

@@ -97,12 +97,18 @@ class DeferredManifestCheck {
 // names the pass gives the file layer to read) that cannot be opened goes instead to the disk
 // error box naming it, while failures are not quiet: retry looks again, the other answers end the
 // game. A file the game plays without (playsWithoutDataFile) never fails the call and is named in
-// no box: when it is found missing or damaged (news only: found so again, unchanged, it is not),
-// its name as shown (shownDataFileName) is added to *playedWithout, in the manifest's order, for
-// the caller to name them all in one notice. 1 when nothing is wrong (or the run has no data
-// folder); else 0.
+// no box: when it is found missing or damaged and that has not been named yet, its name as shown
+// (shownDataFileName) is added to *playedWithout, in the manifest's order, for the caller to name
+// them all in one notice once its pass goes on. Only markFilesPlayedWithoutNamed uses a finding
+// up: until then every check lists it again (a pass refused names none), and once it is named a
+// check lists the file only when it is found otherwise (news; found so again, unchanged, it is
+// not). A file put right meanwhile is no longer listed. 1 when nothing is wrong (or the run has no
+// data folder); else 0.
 int checkWholeDataTree(std::span<const std::string> readByThePass = {},
                        std::vector<std::string>* playedWithout = nullptr);
+// The files of `shown` (names as checkWholeDataTree lists them) have been named to the player, in
+// the notice of a pass that went on: what was found wrong with them is no longer listed.
+void markFilesPlayedWithoutNamed(std::span<const std::string> shown);
 
 // Whether the game plays on without the file listed under this key: a help page (help/), a music
 // track (music/) or a movie (.avi). Missing, each is skipped where it is used (the track silent,

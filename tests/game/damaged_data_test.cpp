@@ -14,6 +14,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -661,6 +662,156 @@ TEST_F(DamagedDataTest, AHelpPageATrackOrAMovieMissingNeverStopsAGame) {
     for (const std::string& name : gone)
         restore(dir_ / "src" / name, built_ / name);
     restore(dir_ / "src/music/track03.ogg", built_ / "music/track03.ogg");
+}
+
+// A pass refused while a help page and a movie are missing, by the tree's check (a file the game
+// needs gone or damaged) or after it (a player's save with no header the game knows, or read over
+// the running game and found damaged at its end; the running game not kept aside; the scenario's
+// events gone half-way through a new game): it shows what a refusal shows, and no notice says that
+// the game plays on. Nothing is used up: once the refusal is mended and the help page put back,
+// the next pass names the movie, which is still missing, and not the help page. Each pass comes
+// over a running game that started with the tree whole.
+TEST_F(DamagedDataTest, ARefusedPassNamesNoFilePlayedWithoutAndTheNextThatGoesOnDoes) {
+    if (built_.empty()) return;
+    const std::string sound = qorv::test::readFileBytes(dir_ / "save.ktq");
+    const fs::path save = dir_ / "pass.ktq";
+    const fs::path events = dir_ / "src/game/scen001.evt";
+    const fs::path units = dir_ / "src/game/UNITDATA.KTQ";
+    const auto fillTheDisk = [] {
+        platform::failNextFileCalls(platform::FileCall::Write, 1, ERROR_DISK_FULL);
+    };
+    const auto emptyTheDisk = [] { platform::clearFileFaults(); };
+    const auto soundSave = [&] { qorv::test::writeFileBytes(save, sound); };
+    struct Case {
+        const char* name;
+        bool load; // else the regular game's new game
+        std::function<void()> refuse;
+        std::function<void()> mend;
+        std::vector<std::string> errors;  // the data files the refused pass names
+        std::vector<std::string> notices; // and its notices
+    };
+    const Case cases[] = {
+        {"another scenario's events gone",
+         true,
+         [&] { fs::remove(events); },
+         [&] { restore(events, built_ / "game/scen001.evt"); },
+         {"game/scen001.evt: ファイルがありません\n"},
+         {}},
+        {"the unit types damaged",
+         false,
+         [&] { damage(units, built_ / "game/UNITDATA.KTQ", Damage::FlippedByte, "game/UNITDATA.KTQ"); },
+         [&] { restore(units, built_ / "game/UNITDATA.KTQ"); },
+         {"game/UNITDATA.KTQ: データファイルが壊れています\n"},
+         {kNewGameRefused}},
+        {"a save whose header the game does not know",
+         true,
+         [&] { qorv::test::writeFileBytes(save, std::string(18, '\0') + sound.substr(18)); },
+         soundSave,
+         {},
+         {}},
+        {"a save with a byte past its last section",
+         true,
+         [&] { qorv::test::writeFileBytes(save, sound + std::string(1, '\0')); },
+         soundSave,
+         {},
+         {}},
+        {"the running game not kept aside (load)", true, fillTheDisk, emptyTheDisk, {}, {}},
+        {"the running game not kept aside (new game)",
+         false,
+         fillTheDisk,
+         emptyTheDisk,
+         {},
+         {"ゲームを始められませんでした。/ディスクの空き容量が足りません"}},
+        {"the scenario's events gone half-way",
+         false,
+         [&] {
+             gGoes = dir_ / "src/game/scen002.evt";
+             gGoesFrom = built_ / "game/scen002.evt";
+             gGoneReads = 0;
+             setSaveRebuild(rebuildWithTheFileGoneOnce);
+         },
+         [] { setSaveRebuild(nullptr); },
+         {"game/scen002.evt: ファイルがありません\n"},
+         {kNewGameRefused}},
+    };
+    const std::vector<std::string> gone = {"help/help.html", "game/AviFile/Ta001.AVI"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        soundSave();
+        restart();
+        ASSERT_EQ(initModules(), 1);
+        ASSERT_EQ(loadScenarioNo(1), 1);
+        for (const std::string& name : gone)
+            fs::remove(dir_ / "src" / name);
+        const auto pass = [&] {
+            return c.load ? loadGameFile(save.c_str(), SaveOrigin::Player) == LoadResult::Loaded
+                          : loadScenarioNo(1) == 1;
+        };
+        c.refuse();
+        const std::size_t before = qorv::test::reportedErrors().size();
+        EXPECT_FALSE(pass()) << "the pass went on";
+        c.mend();
+        std::vector<std::string> errors = qorv::test::reportedErrors();
+        errors.erase(errors.begin(), errors.begin() + static_cast<std::ptrdiff_t>(before));
+        EXPECT_EQ(errors, c.errors);
+        EXPECT_EQ(gNotices, c.notices);
+        gNotices.clear();
+        restore(dir_ / "src" / gone[0], built_ / gone[0]);
+        EXPECT_TRUE(pass()) << "the pass did not go on";
+        EXPECT_EQ(qorv::test::reportedErrors().size(), before + c.errors.size())
+            << ::testing::PrintToString(qorv::test::reportedErrors());
+        EXPECT_EQ(gNotices, std::vector<std::string>{kOneFilePlayedWithout + gone[1]});
+        exitModules();
+        restore(dir_ / "src" / gone[1], built_ / gone[1]);
+    }
+}
+
+// The player's road: ﾌｧｲﾙ → ｹﾞｰﾑを開く from the opening screen, with another scenario's events
+// gone and a help page gone. The load is refused: the box names the events, and the notice says
+// that the load failed; none says that the game plays on. The player puts the events back and
+// loads again: the help page is named, then the load is done.
+fs::path gPutBack;
+fs::path gPutBackFrom;
+void noticePuttingBack(const char* text1, const char* text2) {
+    takeNotice(text1, text2);
+    if (std::string_view(text1) == sj("ロードに失敗しました。") && !gPutBack.empty()) {
+        restore(gPutBack, gPutBackFrom);
+        gPutBack.clear();
+    }
+    setSaveNoticeShow(nullptr);
+    showSaveNotice(text1, text2);
+    setSaveNoticeShow(noticePuttingBack);
+}
+
+TEST_F(DamagedDataTest, ALoadRefusedFromTheMenuLeavesTheHelpPageToTheNextLoad) {
+    if (built_.empty()) return;
+    fs::remove(dir_ / "src/game/scen001.evt");
+    fs::remove(dir_ / "src/help/help.html");
+    gPutBack = dir_ / "src/game/scen001.evt";
+    gPutBackFrom = built_ / "game/scen001.evt";
+    ASSERT_EQ(qorv::test::putInSlotOne(dir_ / "save.ktq", dir_ / "dst"), "");
+    qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir_ / "dst/").c_str());
+    // Each load's last click answers its first notice; the second load's own notice follows.
+    const std::string script = qorv::test::kLoadSlotOneLines + "wait 300\n" +
+                               qorv::test::kOpeningScreenLoadSlotOneLines +
+                               "wait 300\nkey Return\nwait 500\n" + qorv::test::kQuitFromMapLines;
+    gNotices.clear();
+    const qorv::test::ExpectedErrorBoxes expected;
+    const qorv::test::GameScriptRun run =
+        qorv::test::runGameScript(script, qorv::test::testOutputDir() / "load_refused_help_page_gone",
+                                  [] { setSaveNoticeShow(noticePuttingBack); });
+    setSaveNoticeShow(nullptr);
+    ASSERT_TRUE(run.scheduled) << run.log;
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_TRUE(gPutBack.empty()) << "the load was not refused";
+    const std::vector<std::string> shown = expected.texts();
+    ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+    EXPECT_EQ(shown[0].rfind("ERROR:game/scen001.evt: ", 0), 0u) << shown[0];
+    EXPECT_EQ(gNotices,
+              (std::vector<std::string>{"ロードに失敗しました。/ゲームは元のまま続きます。",
+                                        kOneFilePlayedWithout + "help/help.html", "ロードを完了しました"}))
+        << run.log;
+    restore(dir_ / "src/help/help.html", built_ / "help/help.html");
 }
 
 // Every movie gone (the opening's and every battle clip): 正規ｹﾞｰﾑ from the opening screen, as the

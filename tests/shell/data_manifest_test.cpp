@@ -362,6 +362,76 @@ TEST_F(DataManifestCheckTest, AFileIsComparedAgainUntilItSettledAndThenWhenItsSt
     setDataFileStamper(nullptr);
 }
 
+// A help page or a music track missing or damaged fails no check of the tree and is named in no
+// box: every check lists it, as a pass refused names it to no one, until it is marked as named (by
+// the notice of a pass that went on). Then it is listed again only when it is found otherwise, and
+// not at all once it is put right. The same whether the file settled before the checks (compared
+// again only when its stamp changes) or not (compared at every check).
+TEST_F(DataManifestCheckTest, AFileTheGamePlaysWithoutIsListedUntilNamedThenOnlyWhenFoundOtherwise) {
+    const std::string page = "<p>the page</p>";
+    const std::string track = "the track's bytes";
+    fs::create_directories(dir_ / "help");
+    fs::create_directories(dir_ / "music");
+    writeManifest(dataManifestLine({kListed.size(), dataFileHash(bytesOf(kListed)), "game/LISTED.KTQ"}) +
+                  dataManifestLine({page.size(), dataFileHash(bytesOf(page)), "help/page.html"}) +
+                  dataManifestLine({track.size(), dataFileHash(bytesOf(track)), "music/track.ogg"}));
+    // The file's new bytes put in its place (another file, made while the old one is there, so
+    // that its stamp tells), or none.
+    const auto put = [this](const char* name, const std::optional<std::string>& bytes) {
+        if (!bytes) {
+            fs::remove(dir_ / name);
+            return;
+        }
+        qorv::test::writeFileBytes(dir_ / "new", *bytes);
+        fs::rename(dir_ / "new", dir_ / name);
+    };
+    struct Case {
+        const char* what;
+        const char* name;
+        std::string whole;
+        std::int64_t sinceWritten;
+        std::optional<std::string> damaged; // none: gone
+        std::optional<std::string> damagedAgain;
+    };
+    const Case cases[] = {
+        {"a help page gone, then cut", "help/page.html", page, 1'000'000'000, std::nullopt,
+         page.substr(0, 3)},
+        {"a track damaged at once, then gone", "music/track.ogg", track, 1'000'000'000, track + "x",
+         std::nullopt},
+        {"a track damaged once settled, then cut", "music/track.ogg", track, 3'000'000'000,
+         "X" + track.substr(1), track.substr(0, 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put("help/page.html", page);
+        put("music/track.ogg", track);
+        restart();
+        gClockNs = kWrittenNs + c.sinceWritten;
+        setDataFileClock([] { return gClockNs; });
+        setDataFileStamper(stampAtFixedTimes);
+        const auto listed = [] {
+            std::vector<std::string> names;
+            EXPECT_EQ(checkWholeDataTree({}, &names), 1);
+            return names;
+        };
+        EXPECT_TRUE(listed().empty());
+        put(c.name, c.damaged);
+        const std::vector<std::string> once = {c.name};
+        EXPECT_EQ(listed(), once);
+        EXPECT_EQ(listed(), once) << "listed again before it was named";
+        markFilesPlayedWithoutNamed(once);
+        EXPECT_TRUE(listed().empty()) << "listed again once named";
+        put(c.name, c.damagedAgain);
+        EXPECT_EQ(listed(), once) << "not listed when found otherwise";
+        put(c.name, c.whole);
+        EXPECT_TRUE(listed().empty()) << "listed once put right";
+        EXPECT_TRUE(qorv::test::reportedErrors().empty())
+            << ::testing::PrintToString(qorv::test::reportedErrors());
+    }
+    setDataFileClock(nullptr);
+    setDataFileStamper(nullptr);
+}
+
 // A manifest that is missing, or there but not of its form, cannot vouch for any file: it is itself
 // the error, named once however many files are read after it, and again at each check of the whole
 // tree until it is put back. The content build writes one into every tree and the install copies
