@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "../../tools/mkdata/content_registry.h"
 #include "data/text_table.h"
 #include "platform/sys/cp932.h"
 #include "shell/reder_archive.h"
@@ -69,6 +71,39 @@ TEST(MkdataTest, TwoRunsGiveTheSameTree) {
         "mkdata", {"--only", "preparedgames", fs::path(QORV_SOURCE_DIR) / "content", dir / "a"}, true);
     ASSERT_EQ(again.exitCode, 0) << again.out;
     EXPECT_EQ(treeOf(dir / "a"), a);
+}
+
+// A maker made alone, into an empty folder, has the makers whose files it reads made first: its
+// files come out as the whole build's, the scenarios with the route table's sea lanes in their node
+// slots and the desktop's icons from the game's icon.
+TEST(MkdataTest, AMakerMadeAloneReadsWhatTheWholeBuildGivesIt) {
+    const auto dir = qorv::test::makeScratchDir("mkdata_alone");
+    const fs::path content = fs::path(QORV_SOURCE_DIR) / "content";
+    ASSERT_EQ(runTool("mkdata", {content, dir / "whole"}).exitCode, 0);
+    const auto whole = treeOf(dir / "whole");
+    const struct {
+        const char* maker;
+        std::vector<std::string> files; // of the whole tree, that the maker alone must make
+    } cases[] = {
+        {"world", {"game/scen001.scn", "game/scen002.scn", "game/scen009.scn", "game/taiman.scn"}},
+        {"desktopicons", {"icons/hicolor/32x32/apps/qorv.png", "icons/hicolor/256x256/apps/qorv.png"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maker);
+        const auto run = runTool("mkdata", {"--only", c.maker, content, dir / c.maker}, true);
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        const auto alone = treeOf(dir / c.maker);
+        for (const std::string& file : c.files) {
+            ASSERT_TRUE(whole.count(file)) << file;
+            EXPECT_TRUE(alone.count(file)) << file;
+        }
+        // The manifest lists what the run made, which is less than the whole tree.
+        for (const auto& [path, bytes] : alone)
+            if (path != "MANIFEST.txt") {
+                ASSERT_TRUE(whole.count(path)) << path;
+                EXPECT_TRUE(whole.at(path) == bytes) << path;
+            }
+    }
 }
 
 // What the makers did, which only their developer reads, comes with --verbose: the ports of the
@@ -144,6 +179,137 @@ TEST(MkdataTest, BadSourcesFailTheRunWithoutHalfWrittenFiles) {
     EXPECT_EQ(runTool("mkdata", {"--verbose", kFixture}).exitCode, 2);
     EXPECT_EQ(runTool("mkdata", {kFixture, dir / "y", "--only"}).exitCode, 2);
     EXPECT_EQ(runTool("mkdata", {"--only", "texts", "--roads"}).exitCode, 2);
+}
+
+// The makers of the running order's tests say their names as they run.
+std::vector<std::string>& ran() {
+    static std::vector<std::string> names;
+    return names;
+}
+bool recordingMaker(mkdata::ContentContext& ctx) {
+    ran().push_back(ctx.currentMaker());
+    return true;
+}
+bool failingMaker(mkdata::ContentContext& ctx) {
+    ran().push_back(ctx.currentMaker());
+    return false;
+}
+
+struct MakerSketch {
+    std::string name;
+    std::vector<std::string> needs;
+    bool fails = false;
+};
+std::vector<mkdata::ContentMakerEntry> makersOf(std::span<const MakerSketch> sketches) {
+    std::vector<mkdata::ContentMakerEntry> makers;
+    for (const MakerSketch& m : sketches)
+        makers.push_back({m.name, m.fails ? failingMaker : recordingMaker, m.needs});
+    return makers;
+}
+std::vector<std::string> namesOf(const std::vector<mkdata::ContentMakerEntry>& makers) {
+    std::vector<std::string> names;
+    for (const auto& m : makers)
+        names.push_back(m.name);
+    return names;
+}
+
+const std::string kEvery(mkdata::kEveryOtherMaker);
+
+// A maker runs after those it needs, whatever their names and the order they registered in; of the
+// makers free to run, the first by name runs first.
+TEST(ContentMakerOrder, AMakerRunsAfterTheMakersItNeedsElseInNameOrder) {
+    const struct {
+        const char* what;
+        std::vector<MakerSketch> makers;
+        std::vector<std::string> order;
+    } cases[] = {
+        {"by name",
+         {{"world", {"routetable"}}, {"routetable", {}}, {"palette", {}}},
+         {"palette", "routetable", "world"}},
+        {"a need named later",
+         {{"apple", {"zebra"}}, {"mango", {}}, {"zebra", {}}},
+         {"mango", "zebra", "apple"}},
+        {"a chain", {{"a", {"b"}}, {"b", {"c"}}, {"c", {}}, {"d", {}}}, {"c", "b", "a", "d"}},
+        {"every other maker",
+         {{"games", {kEvery}}, {"icons", {"res"}}, {"res", {}}, {"alpha", {}}},
+         {"alpha", "res", "icons", "games"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool reversed : {false, true}) {
+            std::vector<MakerSketch> sketches = c.makers;
+            if (reversed) std::ranges::reverse(sketches);
+            std::vector<std::string> mistakes;
+            EXPECT_EQ(namesOf(mkdata::runningOrder(makersOf(sketches), mistakes)), c.order);
+            EXPECT_TRUE(mistakes.empty());
+            const auto dir = qorv::test::makeScratchDir("content_maker_order");
+            mkdata::ContentContext ctx(dir, dir / "out");
+            ran().clear();
+            EXPECT_EQ(mkdata::runContentMakers(ctx, makersOf(sketches)), 0);
+            EXPECT_EQ(ran(), c.order);
+        }
+    }
+}
+
+// A need that names no maker, makers that need each other round and two makers of one name are
+// mistakes of the build: each is named, and no maker runs.
+TEST(ContentMakerOrder, AMistakeInTheMakersIsNamedAndNoMakerRuns) {
+    const struct {
+        const char* what;
+        std::vector<MakerSketch> makers;
+        const char* mistake;
+    } cases[] = {
+        {"a need of no maker",
+         {{"routetable", {}}, {"world", {"routetabel"}}},
+         "world needs routetabel, but no content maker is called so"},
+        {"a round",
+         {{"a", {"b"}}, {"b", {"c"}}, {"c", {"a"}}, {"d", {}}},
+         "content makers need each other round: a needs b, b needs c, c needs a"},
+        {"a maker that needs itself",
+         {{"a", {}}, {"b", {"b"}}},
+         "content makers need each other round: b needs b"},
+        {"two that need every other",
+         {{"x", {kEvery}}, {"y", {kEvery}}, {"a", {}}},
+         "content makers need each other round: x needs y, y needs x"},
+        {"two of one name", {{"a", {}}, {"b", {}}, {"a", {}}}, "two content makers are called a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> mistakes;
+        EXPECT_TRUE(mkdata::runningOrder(makersOf(c.makers), mistakes).empty());
+        EXPECT_EQ(mistakes, std::vector<std::string>{c.mistake});
+        const auto dir = qorv::test::makeScratchDir("content_maker_mistake");
+        mkdata::ContentContext ctx(dir, dir / "out");
+        ran().clear();
+        EXPECT_NE(mkdata::runContentMakers(ctx, makersOf(c.makers)), 0);
+        EXPECT_TRUE(ran().empty());
+        ran().clear();
+        EXPECT_NE(mkdata::runContentMakers(ctx, makersOf(c.makers), {"a"}), 0);
+        EXPECT_TRUE(ran().empty());
+    }
+}
+
+// Only the makers named, and before them the makers they need and theirs in turn; a maker whose need
+// failed is not run.
+TEST(ContentMakerOrder, OnlyTheNamedMakersRunAfterTheMakersTheyNeed) {
+    const std::vector<MakerSketch> makers = {
+        {"apple", {"zebra"}}, {"mango", {}}, {"zebra", {"kiwi"}}, {"kiwi", {}}, {"pear", {"kiwi"}}};
+    const auto dir = qorv::test::makeScratchDir("content_maker_only");
+    mkdata::ContentContext ctx(dir, dir / "out");
+    ran().clear();
+    EXPECT_EQ(mkdata::runContentMakers(ctx, makersOf(makers), {"apple"}), 0);
+    EXPECT_EQ(ran(), (std::vector<std::string>{"kiwi", "zebra", "apple"}));
+    ran().clear();
+    EXPECT_EQ(mkdata::runContentMakers(ctx, makersOf(makers), {"pear", "kiwi"}), 0);
+    EXPECT_EQ(ran(), (std::vector<std::string>{"kiwi", "pear"}));
+
+    const std::vector<MakerSketch> failing = {{"apple", {"zebra"}}, {"zebra", {}, true}, {"mango", {}}};
+    ran().clear();
+    EXPECT_EQ(mkdata::runContentMakers(ctx, makersOf(failing)), 1);
+    EXPECT_EQ(ran(), (std::vector<std::string>{"mango", "zebra"}));
+    ran().clear();
+    EXPECT_EQ(mkdata::runContentMakers(ctx, makersOf(failing), {"apple"}), 1);
+    EXPECT_EQ(ran(), std::vector<std::string>{"zebra"});
 }
 
 } // namespace
