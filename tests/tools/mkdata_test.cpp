@@ -106,6 +106,22 @@ TEST(MkdataTest, AMakerMadeAloneReadsWhatTheWholeBuildGivesIt) {
     }
 }
 
+// A run given the sources' folder as a relative path reads each source as one given it absolute does,
+// those found by listing a folder (the deployment scripts, the help pages) as well.
+TEST(MkdataTest, ARelativeSourceFolderGivesTheSameTree) {
+    const auto dir = qorv::test::makeScratchDir("mkdata_relative");
+    const std::string makers = "deployscripts,help";
+    ASSERT_EQ(runTool("mkdata", {"--only", makers, fs::path(QORV_SOURCE_DIR) / "content", dir / "absolute"})
+                  .exitCode,
+              0);
+    const auto run = runTool("mkdata", {"--only", makers, "content", dir / "relative"}, true,
+                             "cd " + qorv::test::shellQuoted(QORV_SOURCE_DIR) + " && ");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const auto tree = treeOf(dir / "absolute");
+    EXPECT_TRUE(tree.count("game/normdipl.txt") && tree.count("help/help.html"));
+    EXPECT_EQ(treeOf(dir / "relative"), tree);
+}
+
 // What the makers did, which only their developer reads, comes with --verbose: the ports of the
 // route table that keep a slot for a road, named by their codes.
 TEST(MkdataTest, TheMakersSayWhatTheyDidOnlyWhenVerbose) {

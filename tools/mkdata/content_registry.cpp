@@ -150,8 +150,22 @@ int runContentMakers(ContentContext& ctx, const std::vector<std::string>& only) 
     return runContentMakers(ctx, registeredContentMakers(), only);
 }
 
+namespace {
+
+// A makers' path found by listing a folder of the sources starts with the sources' own folder, and
+// the context reads a relative path as one under that folder: it is held absolute, so that a run
+// given a relative one does not look in content/content/.
+std::filesystem::path absoluteSources(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
+    return ec ? dir : absolute;
+}
+
+} // namespace
+
 ContentContext::ContentContext(std::filesystem::path contentDir, std::filesystem::path outputDir)
-    : contentDir_(std::move(contentDir)), outputDir_(std::move(outputDir)), gameDir_(outputDir_ / "game") {}
+    : contentDir_(absoluteSources(contentDir)), outputDir_(std::move(outputDir)),
+      gameDir_(outputDir_ / "game") {}
 
 bool ContentContext::fail(std::string_view message) {
     ++errors_;

@@ -33,7 +33,7 @@ class ContentContext {
   public:
     ContentContext(std::filesystem::path contentDir, std::filesystem::path outputDir);
 
-    // Where the sources are (the repo's content/).
+    // Where the sources are (the repo's content/), as an absolute path.
     const std::filesystem::path& contentDir() const { return contentDir_; }
     // srcpath: the root of the data tree.
     const std::filesystem::path& outputDir() const { return outputDir_; }
