@@ -4,14 +4,19 @@
 #include <filesystem>
 #include <map>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../../tools/mkdata/content_registry.h"
+#include "../../tools/mkdata/land_roads.h"
+#include "content_mask.h"
+#include "data/movement_map.h"
 #include "data/text_table.h"
 #include "platform/sys/cp932.h"
 #include "shell/reder_archive.h"
 #include "support/test_env.h"
+#include "tables/port_tables.h"
 #include "tool_runner.h"
 
 namespace {
@@ -122,8 +127,26 @@ TEST(MkdataTest, ARelativeSourceFolderGivesTheSameTree) {
     EXPECT_EQ(treeOf(dir / "relative"), tree);
 }
 
-// What the makers did, which only their developer reads, comes with --verbose: the ports of the
-// route table that keep a slot for a road, named by their codes.
+// The codes of a note's list ("(to A, B)") after its words.
+std::vector<std::string> codesAfter(const std::string& line, const std::string& words) {
+    std::vector<std::string> codes;
+    const std::size_t at = line.find(words + " (to ");
+    if (at == std::string::npos) return codes;
+    std::string list = line.substr(at + words.size() + 5);
+    list = list.substr(0, list.find(')'));
+    for (std::size_t from = 0; from <= list.size();) {
+        const std::size_t comma = std::min(list.find(", ", from), list.size());
+        codes.push_back(list.substr(from, comma - from));
+        from = comma + 2;
+    }
+    return codes;
+}
+
+// What the makers did, which only their developer reads, comes with --verbose: each round of the
+// route table's at each port, named by its code, with the lanes it gave up and the roads that took
+// their slots, where any did: over the whole content, a port gives up a lane that carried its road,
+// which keeps its slot, and so keeps no slot for another. Each lane said given up is gone from the
+// table, and each road said to keep a slot is in the slot order over the table.
 TEST(MkdataTest, TheMakersSayWhatTheyDidOnlyWhenVerbose) {
     const auto dir = qorv::test::makeScratchDir("mkdata_verbose");
     const std::string content = (fs::path(QORV_SOURCE_DIR) / "content").string();
@@ -133,10 +156,58 @@ TEST(MkdataTest, TheMakersSayWhatTheyDidOnlyWhenVerbose) {
     const auto verbose =
         runTool("mkdata", {"--verbose", "--only", "movemap,routetable", content, dir / "verbose"}, true);
     ASSERT_EQ(verbose.exitCode, 0) << verbose.out;
-    EXPECT_NE(verbose.out.find("routetable: "), std::string::npos) << verbose.out;
-    EXPECT_NE(verbose.out.find(" keeps a slot for a road\n"), std::string::npos) << verbose.out;
-    EXPECT_EQ(qorv::test::readFileBytes(dir / "quiet/game/WORLD.mov"),
-              qorv::test::readFileBytes(dir / "verbose/game/WORLD.mov"));
+    const std::string table = qorv::test::readFileBytes(dir / "verbose/game/WORLD.mov");
+    EXPECT_EQ(qorv::test::readFileBytes(dir / "quiet/game/WORLD.mov"), table);
+    ASSERT_EQ(table.size(), kMovTableSize);
+
+    std::vector<tables::BasePlace> bases;
+    std::string error;
+    ASSERT_TRUE(tables::readBasePlaces(qorv::test::readFileBytes(fs::path(content) / tables::kBasesSource),
+                                       bases, error))
+        << error;
+    geography::LandMask mask;
+    ASSERT_TRUE(qorv::test::readContentMask(mask));
+    std::vector<landroads::Place> places;
+    std::map<std::string, std::size_t> baseOf;
+    for (const tables::BasePlace& b : bases) {
+        places.push_back({b.x, b.y, b.owner, b.port});
+        baseOf[b.code] = static_cast<std::size_t>(b.base);
+    }
+    const auto* heads = reinterpret_cast<const std::uint8_t*>(table.data());
+    const landroads::RoadPlan plan =
+        landroads::planRoads(places, landroads::pairsOnOneLand(places, mask), std::span(heads, kMovHeadSize));
+    auto leadsTo = [&](std::size_t from, std::size_t to, bool road) {
+        for (std::size_t slot = 0; slot < landroads::kSlots; ++slot)
+            if (plan.nodes[from].slot[slot] == to + 1 &&
+                ((road ? plan.nodes[from].roads : plan.nodes[from].lanes) & (1u << slot)) != 0)
+                return true;
+        return false;
+    };
+
+    int gaveUp = 0, keptASlot = 0;
+    std::istringstream lines(verbose.out);
+    for (std::string line; std::getline(lines, line);) {
+        SCOPED_TRACE(line);
+        ASSERT_TRUE(line.starts_with("routetable: "));
+        const std::string code = line.substr(12, line.find(' ', 12) - 12);
+        ASSERT_TRUE(baseOf.count(code));
+        const std::size_t port = baseOf[code];
+        if (line.ends_with(" keeps its lanes: a lane fewer would cut two bases apart")) continue;
+        const auto lanes = codesAfter(line, code + " gives a lane up");
+        const auto roads = codesAfter(line, ") and keeps a slot for a road");
+        ASSERT_FALSE(lanes.empty());
+        ++(roads.empty() ? gaveUp : keptASlot);
+        for (const std::string& lane : lanes) {
+            ASSERT_TRUE(baseOf.count(lane)) << lane;
+            EXPECT_FALSE(leadsTo(port, baseOf[lane], false)) << lane;
+        }
+        for (const std::string& road : roads) {
+            ASSERT_TRUE(baseOf.count(road)) << road;
+            EXPECT_TRUE(leadsTo(port, baseOf[road], true)) << road;
+        }
+    }
+    EXPECT_GT(gaveUp, 0) << verbose.out;
+    EXPECT_GT(keptASlot, 0) << verbose.out;
 }
 
 TEST(MkdataTest, MakesContainersAndTextTablesFromTheirSources) {

@@ -5,8 +5,8 @@
 // the whole tree, makes it all). --roads FILE writes the world maker's list of the links and pairs
 // without a road, with why, to FILE (the build gives a file of its own folder, beside the tree);
 // without it the maker only counts them. A run prints only its errors and the world maker's one line
-// on that list; --verbose adds what the makers did (a port that keeps a slot for a road, a besieged
-// base, a track rendered), for their developer.
+// on that list; --verbose adds what the makers did (a port that gives a lane up and keeps a slot for
+// a road, a besieged base, a track rendered), for their developer.
 // mkdata --mask CONTENT_DIR writes nothing: it prints the land mask as every maker reads it, its necks
 // mended, for tools/world/place-ports.py: the lines "west W", "north N" and "south S" (degrees), then
 // one line a map row, north first, of one hex digit a cell (its land in fifteenths).
