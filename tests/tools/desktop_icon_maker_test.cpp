@@ -2,10 +2,12 @@
 // with its see-through pixels kept, and an icon that no size is a whole multiple of stops the build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "../../tools/mkdata/content_registry.h"
 #include "platform/gdi/icon_file.h"
 #include "support/golden_pictures.h"
 #include "support/test_env.h"
@@ -49,16 +51,22 @@ TEST(DesktopIconMakerTest, EachSizeEnlargesTheGameIconByWholeSteps) {
     }
 }
 
+// The resources maker draws the icon 32 pixels square, and mkdata makes it before the desktop's icons,
+// so the maker, built into this program, runs here over a tree holding an icon of 24.
 TEST(DesktopIconMakerTest, AnIconThatDoesNotDivideTheSizesStopsTheBuild) {
-    const fs::path dir = qorv::test::makeScratchDir("desktop_icon_maker_odd");
-    const fs::path out = dir / "out";
-    ASSERT_EQ(qorv::test::runTool("mkdata", {"--only", "palette,resources", kContent, out}).exitCode, 0);
+    const fs::path out = qorv::test::makeScratchDir("desktop_icon_maker_odd") / "out";
     platform::IconPicture odd;
     odd.width = odd.height = 24;
     odd.argb.assign(24 * 24, 0xFF102030u);
     const auto bytes = platform::writeIconFile(platform::IconFileKind::Icon, odd);
     qorv::test::writeFileBytes(out / "res/220.ico", std::string(bytes.begin(), bytes.end()));
-    EXPECT_NE(qorv::test::runTool("mkdata", {"--only", "desktopicons", kContent, out}).exitCode, 0);
+    const auto& makers = mkdata::registeredContentMakers();
+    const auto maker = std::ranges::find(makers, "desktopicons", &mkdata::ContentMakerEntry::name);
+    ASSERT_NE(maker, makers.end());
+    mkdata::ContentContext ctx(kContent, out);
+    ctx.setCurrentMaker(maker->name);
+    EXPECT_FALSE(maker->make(ctx));
+    EXPECT_EQ(ctx.errorCount(), 2) << "one for each size";
     EXPECT_FALSE(fs::exists(out / "icons/hicolor/256x256/apps/qorv.png"));
 }
 

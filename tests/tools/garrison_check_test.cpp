@@ -2,7 +2,6 @@
 // content build that runs it on every scenario's script.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -106,12 +105,7 @@ TEST(GarrisonCheck, AHeldBaseWithNoGarrisonNeedsAReasonAndAReasonAnEmptyHeldBase
 // its garrison, fails the build with a fault for each, naming the script, the base and the line
 // (the comment's line, or the comment that would excuse the base).
 TEST(GarrisonCheck, ThePreparedGamesMakerRefusesAScriptThatLeavesAHeldBaseEmptyWithNoReason) {
-    const char* data = std::getenv("QORV_SRCPATH");
-    if (data == nullptr || !fs::exists(fs::path(data) / "game/scen002.ktq"))
-        QORV_MISSING("the build's data tree is not made");
     const fs::path dir = qorv::test::makeScratchDir("garrison_check_maker");
-    // The maker makes its games over a tree the other makers made: a copy of the build's.
-    fs::copy(data, dir / "out", fs::copy_options::recursive);
     // The sources as they are but for the regular game's script.
     const fs::path content = fs::path(QORV_SOURCE_DIR) / "content";
     fs::create_directories(dir / "content/scripts");
@@ -130,9 +124,9 @@ TEST(GarrisonCheck, ThePreparedGamesMakerRefusesAScriptThatLeavesAHeldBaseEmptyW
     script.insert(script.find('\n') + 1, ";守備隊なし 東京：首都\n");
     qorv::test::writeFileBytes(dir / "content/scripts/normdipl.txt", script);
 
+    // The maker plays the game over the whole tree, which mkdata makes first from these sources.
     const auto run = qorv::test::runTool(
-        "mkdata",
-        {"--only", "deployscripts,preparedgames", (dir / "content").string(), (dir / "out").string()}, true);
+        "mkdata", {"--only", "preparedgames", (dir / "content").string(), (dir / "out").string()}, true);
     EXPECT_EQ(run.exitCode, 1) << run.out;
     EXPECT_NE(run.out.find("normdipl.txt: 京城 is held with no garrison and no reason given "
                            "(;守備隊なし 京城：…)"),

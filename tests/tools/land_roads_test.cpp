@@ -70,36 +70,62 @@ struct SmallWorld {
 };
 
 // A (0) and B (1) 40 cells apart, north to south; C (2) a cell off their line halfway (legs 1.001
-// times the road), D (3) eight cells off it (1.077): both stand on the line, C's legs come to least.
+// times the road), on the line. D (3) is a second base between.
 constexpr std::size_t kA = 0, kB = 1, kC = 2, kD = 3;
-const std::vector<Place> kLine = {
-    {100, 100, 0, false}, {100, 140, 0, false}, {101, 120, 0, true}, {108, 120, 0, false}};
+const std::vector<Place> kLine = {{100, 100, 0, false}, {100, 140, 0, false}, {101, 120, 0, true}};
 
+// A road past two bases on its line, each base between tried in turn: C (2), whose legs come to
+// least, has its six slots full of sea lanes and gives a lane up; D (3), four lanes, takes the legs,
+// in either place of the order that tries them, though waiting for their own turns they would lose
+// D's slots. First, with the leaps' legs: A (0) and B (1) 20 cells apart, C a cell off their line
+// halfway, D four cells off it, and E (4) seven cells east of D, whose road to D is shorter than the
+// legs. Then a far road past them in its turn: A and B 40 cells apart, C a cell off their line a
+// quarter of the way, D, of another country, three cells off it, whose leg to A leaps past C till its
+// own turn makes it a road, and whose leg to B, across the border, counts longer than A-B; in A-B's
+// turn D's slots are its lanes, A-D and its far road to its own country's G (4), which gives way.
 TEST(LandRoadsSlotOrder, ARoadPastABaseOnItsLineLeapsPastTheNextBaseBetweenWhereTheFirstIsFull) {
-    // C's six slots hold sea lanes: D takes the legs, and C's lanes give one up.
-    const SmallWorld world(kLine, {{kC, 6}});
-    const auto plan = world.plan();
-    EXPECT_EQ(world.of(plan, kA, kB).outcome, Outcome::Leap);
-    EXPECT_EQ(world.of(plan, kA, kB).base, kD);
-    EXPECT_FALSE(SmallWorld::road(plan, kA, kB));
-    EXPECT_TRUE(SmallWorld::road(plan, kA, kD));
-    EXPECT_TRUE(SmallWorld::road(plan, kD, kB));
-    EXPECT_TRUE(SmallWorld::givesALane(plan, kC));
-    // With slots free at C, C takes them.
-    const SmallWorld free(kLine, {});
-    const auto freePlan = free.plan();
-    EXPECT_EQ(free.of(freePlan, kA, kB).outcome, Outcome::Leap);
-    EXPECT_EQ(free.of(freePlan, kA, kB).base, kC);
-    EXPECT_TRUE(freePlan.lanesGivingWay.empty());
+    const struct {
+        const char* what;
+        std::vector<Place> places; // A, B, C, D and E or G
+    } cases[] = {
+        {"the leaps' legs first",
+         {{100, 100, 0, false},
+          {100, 120, 0, false},
+          {101, 110, 0, true},
+          {104, 110, 0, true},
+          {111, 110, 0, false}}},
+        {"a far road in its turn",
+         {{100, 100, 0, false},
+          {100, 140, 0, false},
+          {101, 110, 0, true},
+          {103, 118, 1, true},
+          {128, 118, 1, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SmallWorld world(c.places, {{kC, 6}, {kD, 4}});
+        const auto plan = world.plan();
+        EXPECT_EQ(world.of(plan, kA, kB).outcome, Outcome::Leap);
+        EXPECT_EQ(world.of(plan, kA, kB).base, kD);
+        EXPECT_FALSE(SmallWorld::road(plan, kA, kB));
+        EXPECT_TRUE(SmallWorld::road(plan, kA, kD));
+        EXPECT_TRUE(SmallWorld::road(plan, kD, kB));
+        EXPECT_TRUE(SmallWorld::givesALane(plan, kC));
+        // With slots free at C, C takes them.
+        const SmallWorld free(c.places, {{kD, 4}});
+        const auto freePlan = free.plan();
+        EXPECT_EQ(free.of(freePlan, kA, kB).outcome, Outcome::Leap);
+        EXPECT_EQ(free.of(freePlan, kA, kB).base, kC);
+        EXPECT_TRUE(freePlan.lanesGivingWay.empty());
+    }
 }
 
 TEST(LandRoadsSlotOrder, APortWhoseLanesFillTheSlotsOfTheLegsGivesALaneUpTillItTakesThem) {
     // C alone between: with six lanes and with five the road is kept and C gives a lane up; with four
     // C takes both legs and the road is no more.
-    const std::vector<Place> line(kLine.begin(), kLine.begin() + 3);
     for (const int lanes : {6, 5, 4}) {
         SCOPED_TRACE(lanes);
-        const SmallWorld world(line, {{kC, lanes}});
+        const SmallWorld world(kLine, {{kC, lanes}});
         const auto plan = world.plan();
         const bool room = lanes <= 4;
         EXPECT_EQ(SmallWorld::road(plan, kA, kB), !room);

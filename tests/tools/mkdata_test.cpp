@@ -3,13 +3,20 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../../tools/mkdata/content_registry.h"
+#include "../../tools/mkdata/land_roads.h"
+#include "content_mask.h"
+#include "data/movement_map.h"
 #include "data/text_table.h"
 #include "platform/sys/cp932.h"
 #include "shell/reder_archive.h"
 #include "support/test_env.h"
+#include "tables/port_tables.h"
 #include "tool_runner.h"
 
 namespace {
@@ -71,8 +78,75 @@ TEST(MkdataTest, TwoRunsGiveTheSameTree) {
     EXPECT_EQ(treeOf(dir / "a"), a);
 }
 
-// What the makers did, which only their developer reads, comes with --verbose: the ports of the
-// route table that keep a slot for a road, named by their codes.
+// A maker made alone, into an empty folder, has the makers whose files it reads made first: its
+// files come out as the whole build's, the scenarios with the route table's sea lanes in their node
+// slots and the desktop's icons from the game's icon.
+TEST(MkdataTest, AMakerMadeAloneReadsWhatTheWholeBuildGivesIt) {
+    const auto dir = qorv::test::makeScratchDir("mkdata_alone");
+    const fs::path content = fs::path(QORV_SOURCE_DIR) / "content";
+    ASSERT_EQ(runTool("mkdata", {content, dir / "whole"}).exitCode, 0);
+    const auto whole = treeOf(dir / "whole");
+    const struct {
+        const char* maker;
+        std::vector<std::string> files; // of the whole tree, that the maker alone must make
+    } cases[] = {
+        {"world", {"game/scen001.scn", "game/scen002.scn", "game/scen009.scn", "game/taiman.scn"}},
+        {"desktopicons", {"icons/hicolor/32x32/apps/qorv.png", "icons/hicolor/256x256/apps/qorv.png"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maker);
+        const auto run = runTool("mkdata", {"--only", c.maker, content, dir / c.maker}, true);
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        const auto alone = treeOf(dir / c.maker);
+        for (const std::string& file : c.files) {
+            ASSERT_TRUE(whole.count(file)) << file;
+            EXPECT_TRUE(alone.count(file)) << file;
+        }
+        // The manifest lists what the run made, which is less than the whole tree.
+        for (const auto& [path, bytes] : alone)
+            if (path != "MANIFEST.txt") {
+                ASSERT_TRUE(whole.count(path)) << path;
+                EXPECT_TRUE(whole.at(path) == bytes) << path;
+            }
+    }
+}
+
+// A run given the sources' folder as a relative path reads each source as one given it absolute does,
+// those found by listing a folder (the deployment scripts, the help pages) as well.
+TEST(MkdataTest, ARelativeSourceFolderGivesTheSameTree) {
+    const auto dir = qorv::test::makeScratchDir("mkdata_relative");
+    const std::string makers = "deployscripts,help";
+    ASSERT_EQ(runTool("mkdata", {"--only", makers, fs::path(QORV_SOURCE_DIR) / "content", dir / "absolute"})
+                  .exitCode,
+              0);
+    const auto run = runTool("mkdata", {"--only", makers, "content", dir / "relative"}, true,
+                             "cd " + qorv::test::shellQuoted(QORV_SOURCE_DIR) + " && ");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const auto tree = treeOf(dir / "absolute");
+    EXPECT_TRUE(tree.count("game/normdipl.txt") && tree.count("help/help.html"));
+    EXPECT_EQ(treeOf(dir / "relative"), tree);
+}
+
+// The codes of a note's list ("(to A, B)") after its words.
+std::vector<std::string> codesAfter(const std::string& line, const std::string& words) {
+    std::vector<std::string> codes;
+    const std::size_t at = line.find(words + " (to ");
+    if (at == std::string::npos) return codes;
+    std::string list = line.substr(at + words.size() + 5);
+    list = list.substr(0, list.find(')'));
+    for (std::size_t from = 0; from <= list.size();) {
+        const std::size_t comma = std::min(list.find(", ", from), list.size());
+        codes.push_back(list.substr(from, comma - from));
+        from = comma + 2;
+    }
+    return codes;
+}
+
+// What the makers did, which only their developer reads, comes with --verbose: each round of the
+// route table's at each port, named by its code, with the lanes it gave up and the roads that took
+// their slots, where any did: over the whole content, a port gives up a lane that carried its road,
+// which keeps its slot, and so keeps no slot for another. Each lane said given up is gone from the
+// table, and each road said to keep a slot is in the slot order over the table.
 TEST(MkdataTest, TheMakersSayWhatTheyDidOnlyWhenVerbose) {
     const auto dir = qorv::test::makeScratchDir("mkdata_verbose");
     const std::string content = (fs::path(QORV_SOURCE_DIR) / "content").string();
@@ -82,10 +156,58 @@ TEST(MkdataTest, TheMakersSayWhatTheyDidOnlyWhenVerbose) {
     const auto verbose =
         runTool("mkdata", {"--verbose", "--only", "movemap,routetable", content, dir / "verbose"}, true);
     ASSERT_EQ(verbose.exitCode, 0) << verbose.out;
-    EXPECT_NE(verbose.out.find("routetable: "), std::string::npos) << verbose.out;
-    EXPECT_NE(verbose.out.find(" keeps a slot for a road\n"), std::string::npos) << verbose.out;
-    EXPECT_EQ(qorv::test::readFileBytes(dir / "quiet/game/WORLD.mov"),
-              qorv::test::readFileBytes(dir / "verbose/game/WORLD.mov"));
+    const std::string table = qorv::test::readFileBytes(dir / "verbose/game/WORLD.mov");
+    EXPECT_EQ(qorv::test::readFileBytes(dir / "quiet/game/WORLD.mov"), table);
+    ASSERT_EQ(table.size(), kMovTableSize);
+
+    std::vector<tables::BasePlace> bases;
+    std::string error;
+    ASSERT_TRUE(tables::readBasePlaces(qorv::test::readFileBytes(fs::path(content) / tables::kBasesSource),
+                                       bases, error))
+        << error;
+    geography::LandMask mask;
+    ASSERT_TRUE(qorv::test::readContentMask(mask));
+    std::vector<landroads::Place> places;
+    std::map<std::string, std::size_t> baseOf;
+    for (const tables::BasePlace& b : bases) {
+        places.push_back({b.x, b.y, b.owner, b.port});
+        baseOf[b.code] = static_cast<std::size_t>(b.base);
+    }
+    const auto* heads = reinterpret_cast<const std::uint8_t*>(table.data());
+    const landroads::RoadPlan plan =
+        landroads::planRoads(places, landroads::pairsOnOneLand(places, mask), std::span(heads, kMovHeadSize));
+    auto leadsTo = [&](std::size_t from, std::size_t to, bool road) {
+        for (std::size_t slot = 0; slot < landroads::kSlots; ++slot)
+            if (plan.nodes[from].slot[slot] == to + 1 &&
+                ((road ? plan.nodes[from].roads : plan.nodes[from].lanes) & (1u << slot)) != 0)
+                return true;
+        return false;
+    };
+
+    int gaveUp = 0, keptASlot = 0;
+    std::istringstream lines(verbose.out);
+    for (std::string line; std::getline(lines, line);) {
+        SCOPED_TRACE(line);
+        ASSERT_TRUE(line.starts_with("routetable: "));
+        const std::string code = line.substr(12, line.find(' ', 12) - 12);
+        ASSERT_TRUE(baseOf.count(code));
+        const std::size_t port = baseOf[code];
+        if (line.ends_with(" keeps its lanes: a lane fewer would cut two bases apart")) continue;
+        const auto lanes = codesAfter(line, code + " gives a lane up");
+        const auto roads = codesAfter(line, ") and keeps a slot for a road");
+        ASSERT_FALSE(lanes.empty());
+        ++(roads.empty() ? gaveUp : keptASlot);
+        for (const std::string& lane : lanes) {
+            ASSERT_TRUE(baseOf.count(lane)) << lane;
+            EXPECT_FALSE(leadsTo(port, baseOf[lane], false)) << lane;
+        }
+        for (const std::string& road : roads) {
+            ASSERT_TRUE(baseOf.count(road)) << road;
+            EXPECT_TRUE(leadsTo(port, baseOf[road], true)) << road;
+        }
+    }
+    EXPECT_GT(gaveUp, 0) << verbose.out;
+    EXPECT_GT(keptASlot, 0) << verbose.out;
 }
 
 TEST(MkdataTest, MakesContainersAndTextTablesFromTheirSources) {
@@ -144,6 +266,137 @@ TEST(MkdataTest, BadSourcesFailTheRunWithoutHalfWrittenFiles) {
     EXPECT_EQ(runTool("mkdata", {"--verbose", kFixture}).exitCode, 2);
     EXPECT_EQ(runTool("mkdata", {kFixture, dir / "y", "--only"}).exitCode, 2);
     EXPECT_EQ(runTool("mkdata", {"--only", "texts", "--roads"}).exitCode, 2);
+}
+
+// The makers of the running order's tests say their names as they run.
+std::vector<std::string>& ran() {
+    static std::vector<std::string> names;
+    return names;
+}
+bool recordingMaker(mkdata::ContentContext& ctx) {
+    ran().push_back(ctx.currentMaker());
+    return true;
+}
+bool failingMaker(mkdata::ContentContext& ctx) {
+    ran().push_back(ctx.currentMaker());
+    return false;
+}
+
+struct MakerSketch {
+    std::string name;
+    std::vector<std::string> needs;
+    bool fails = false;
+};
+std::vector<mkdata::ContentMakerEntry> makersOf(std::span<const MakerSketch> sketches) {
+    std::vector<mkdata::ContentMakerEntry> makers;
+    for (const MakerSketch& m : sketches)
+        makers.push_back({m.name, m.fails ? failingMaker : recordingMaker, m.needs});
+    return makers;
+}
+std::vector<std::string> namesOf(const std::vector<mkdata::ContentMakerEntry>& makers) {
+    std::vector<std::string> names;
+    for (const auto& m : makers)
+        names.push_back(m.name);
+    return names;
+}
+
+const std::string kEvery(mkdata::kEveryOtherMaker);
+
+// A maker runs after those it needs, whatever their names and the order they registered in; of the
+// makers free to run, the first by name runs first.
+TEST(ContentMakerOrder, AMakerRunsAfterTheMakersItNeedsElseInNameOrder) {
+    const struct {
+        const char* what;
+        std::vector<MakerSketch> makers;
+        std::vector<std::string> order;
+    } cases[] = {
+        {"by name",
+         {{"world", {"routetable"}}, {"routetable", {}}, {"palette", {}}},
+         {"palette", "routetable", "world"}},
+        {"a need named later",
+         {{"apple", {"zebra"}}, {"mango", {}}, {"zebra", {}}},
+         {"mango", "zebra", "apple"}},
+        {"a chain", {{"a", {"b"}}, {"b", {"c"}}, {"c", {}}, {"d", {}}}, {"c", "b", "a", "d"}},
+        {"every other maker",
+         {{"games", {kEvery}}, {"icons", {"res"}}, {"res", {}}, {"alpha", {}}},
+         {"alpha", "res", "icons", "games"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool reversed : {false, true}) {
+            std::vector<MakerSketch> sketches = c.makers;
+            if (reversed) std::ranges::reverse(sketches);
+            std::vector<std::string> mistakes;
+            EXPECT_EQ(namesOf(mkdata::runningOrder(makersOf(sketches), mistakes)), c.order);
+            EXPECT_TRUE(mistakes.empty());
+            const auto dir = qorv::test::makeScratchDir("content_maker_order");
+            mkdata::ContentContext ctx(dir, dir / "out");
+            ran().clear();
+            EXPECT_EQ(mkdata::runContentMakers(ctx, makersOf(sketches)), 0);
+            EXPECT_EQ(ran(), c.order);
+        }
+    }
+}
+
+// A need that names no maker, makers that need each other round and two makers of one name are
+// mistakes of the build: each is named, and no maker runs.
+TEST(ContentMakerOrder, AMistakeInTheMakersIsNamedAndNoMakerRuns) {
+    const struct {
+        const char* what;
+        std::vector<MakerSketch> makers;
+        const char* mistake;
+    } cases[] = {
+        {"a need of no maker",
+         {{"routetable", {}}, {"world", {"routetabel"}}},
+         "world needs routetabel, but no content maker is called so"},
+        {"a round",
+         {{"a", {"b"}}, {"b", {"c"}}, {"c", {"a"}}, {"d", {}}},
+         "content makers need each other round: a needs b, b needs c, c needs a"},
+        {"a maker that needs itself",
+         {{"a", {}}, {"b", {"b"}}},
+         "content makers need each other round: b needs b"},
+        {"two that need every other",
+         {{"x", {kEvery}}, {"y", {kEvery}}, {"a", {}}},
+         "content makers need each other round: x needs y, y needs x"},
+        {"two of one name", {{"a", {}}, {"b", {}}, {"a", {}}}, "two content makers are called a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> mistakes;
+        EXPECT_TRUE(mkdata::runningOrder(makersOf(c.makers), mistakes).empty());
+        EXPECT_EQ(mistakes, std::vector<std::string>{c.mistake});
+        const auto dir = qorv::test::makeScratchDir("content_maker_mistake");
+        mkdata::ContentContext ctx(dir, dir / "out");
+        ran().clear();
+        EXPECT_NE(mkdata::runContentMakers(ctx, makersOf(c.makers)), 0);
+        EXPECT_TRUE(ran().empty());
+        ran().clear();
+        EXPECT_NE(mkdata::runContentMakers(ctx, makersOf(c.makers), {"a"}), 0);
+        EXPECT_TRUE(ran().empty());
+    }
+}
+
+// Only the makers named, and before them the makers they need and theirs in turn; a maker whose need
+// failed is not run.
+TEST(ContentMakerOrder, OnlyTheNamedMakersRunAfterTheMakersTheyNeed) {
+    const std::vector<MakerSketch> makers = {
+        {"apple", {"zebra"}}, {"mango", {}}, {"zebra", {"kiwi"}}, {"kiwi", {}}, {"pear", {"kiwi"}}};
+    const auto dir = qorv::test::makeScratchDir("content_maker_only");
+    mkdata::ContentContext ctx(dir, dir / "out");
+    ran().clear();
+    EXPECT_EQ(mkdata::runContentMakers(ctx, makersOf(makers), {"apple"}), 0);
+    EXPECT_EQ(ran(), (std::vector<std::string>{"kiwi", "zebra", "apple"}));
+    ran().clear();
+    EXPECT_EQ(mkdata::runContentMakers(ctx, makersOf(makers), {"pear", "kiwi"}), 0);
+    EXPECT_EQ(ran(), (std::vector<std::string>{"kiwi", "pear"}));
+
+    const std::vector<MakerSketch> failing = {{"apple", {"zebra"}}, {"zebra", {}, true}, {"mango", {}}};
+    ran().clear();
+    EXPECT_EQ(mkdata::runContentMakers(ctx, makersOf(failing)), 1);
+    EXPECT_EQ(ran(), (std::vector<std::string>{"mango", "zebra"}));
+    ran().clear();
+    EXPECT_EQ(mkdata::runContentMakers(ctx, makersOf(failing), {"apple"}), 1);
+    EXPECT_EQ(ran(), std::vector<std::string>{"zebra"});
 }
 
 } // namespace

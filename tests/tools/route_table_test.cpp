@@ -671,12 +671,12 @@ TEST(RouteTableMaker, APortsFirstRoadGoesToItsNearNeighbourBeforeAFarOneOfItsOwn
                                                    {320, 150}, {420, 130}, {520, 150}, {420, 60}};
     const std::string lanes = "from\tto\nP0\tP1\nP0\tP4\nP0\tP5\nP0\tP6\nP0\tP7\n";
     const auto dir = qorv::test::makeScratchDir("route_table_near_first");
-    // Verbose, the maker names each port that keeps a slot.
+    // Verbose, the maker names each port that gives a lane up.
     const auto run = runMkdata({"--verbose", "--only", "routetable",
                                 madeUpWorld(dir, water, ports, {1, 2, 1, 1, 1, 1, 1, 1}, lanes).string(),
                                 (dir / "out").string()});
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_EQ(run.out.find("P0 keeps a slot"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("P0 gives a lane up"), std::string::npos) << run.out;
     const std::string table = qorv::test::readFileBytes(dir / "out/game/WORLD.mov");
     ASSERT_EQ(table.size(), kMovTableSize);
     EXPECT_EQ(lanesOf(table, 0), (std::set<int>{1, 3, 4, 5, 6, 7}));
@@ -738,9 +738,13 @@ TEST(RouteTableMaker, APortKeepsTheLaneThatAloneReachesABase) {
     lane(8, 15);
     qorv::test::writeFileBytes(content / "world/lanes.tsv", lanes);
 
-    const auto run = runMkdata({"--only", "routetable", content.string(), (dir / "out").string()});
+    const auto run =
+        runMkdata({"--verbose", "--only", "routetable", content.string(), (dir / "out").string()});
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_EQ(run.out.find("P0 keeps a slot"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("P0 gives a lane up"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("routetable: P0 keeps its lanes: a lane fewer would cut two bases apart\n"),
+              std::string::npos)
+        << run.out;
     const std::string table = qorv::test::readFileBytes(dir / "out/game/WORLD.mov");
     ASSERT_EQ(table.size(), kMovTableSize);
     EXPECT_EQ(lanesOf(table, 0), (std::set<int>{2, 3, 4, 5, 6, 7}));

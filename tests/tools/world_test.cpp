@@ -83,10 +83,8 @@ class WorldContentTest : public ::testing::Test {
     static void SetUpTestSuite() {
         if (!dir_.empty()) return; // made once for the tests and the gallery
         dir_ = qorv::test::makeScratchDir("world_content") / "data";
-        std::string makers = "units,movemap,world,eventscripts";
-        // The route table comes from its own maker; the node slots take its lanes when it ran.
-        if (fs::exists(fs::path(QORV_SOURCE_DIR) / "tools/mkdata/route_table_maker.cpp"))
-            makers += ",routetable";
+        // The world maker has the route table, whose lanes its node slots take, made first.
+        const std::string makers = "units,movemap,world,eventscripts";
         const fs::path roads = dir_.parent_path() / "world-no-roads.txt";
         const auto made = runTool(
             "mkdata", {"--only", makers, "--roads", roads, fs::path(QORV_SOURCE_DIR) / "content", dir_});

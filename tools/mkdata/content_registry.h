@@ -1,22 +1,20 @@
 // Content makers: each file of the data tree is made by one maker, a function in its own .cpp file
-// in tools/mkdata that registers itself:
+// in tools/mkdata that registers itself, naming the makers whose files it reads from the tree:
 //
 //     static bool makePalette(mkdata::ContentContext& ctx) { ... return ctx.writeGameFile("PAL.KTQ", bytes);
 //     } QORV_CONTENT_MAKER(palette, makePalette);
+//     QORV_CONTENT_MAKER(world, makeWorld, "routetable"); // reads game/WORLD.mov
 //
-// mkdata runs every maker in name order, so the tree comes out the same on every run.
-//
-// A maker that reads files other makers write into the tree (the prepared games run the game's own
-// code over the scenario files, unit files, movement map and deployment scripts) registers as a
-// late maker instead:
-//
-//     QORV_LATE_CONTENT_MAKER(preparedgames, makePreparedGames);
-//
-// Late makers run after every ordinary maker, among themselves in name order again.
+// One rule orders a run: a maker runs after every maker it needs, and of the makers free to run the
+// first by name runs first, so the tree comes out the same on every run. A maker that plays the game
+// over the tree (the prepared games) needs every other maker, kEveryOtherMaker. Two makers of one
+// name, a need that names no maker and makers that need each other round are build mistakes: the
+// runner names them and runs no maker.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,7 +33,7 @@ class ContentContext {
   public:
     ContentContext(std::filesystem::path contentDir, std::filesystem::path outputDir);
 
-    // Where the sources are (the repo's content/).
+    // Where the sources are (the repo's content/), as an absolute path.
     const std::filesystem::path& contentDir() const { return contentDir_; }
     // srcpath: the root of the data tree.
     const std::filesystem::path& outputDir() const { return outputDir_; }
@@ -74,6 +72,7 @@ class ContentContext {
 
     // Set by the runner while a maker runs.
     void setCurrentMaker(std::string_view name) { currentMaker_ = name; }
+    const std::string& currentMaker() const { return currentMaker_; }
     int errorCount() const { return errors_; }
 
   private:
@@ -88,36 +87,44 @@ class ContentContext {
 
 using ContentMaker = bool (*)(ContentContext& ctx);
 
-// When a maker runs: every early maker before any late one.
-enum class MakerStage : std::uint8_t { Early = 0, Late = 1 };
+// A need that names every other maker: the maker runs after all of them.
+inline constexpr std::string_view kEveryOtherMaker = "*";
 
 struct ContentMakerEntry {
     std::string name;
-    ContentMaker make;
-    MakerStage stage = MakerStage::Early;
+    ContentMaker make = nullptr;
+    // The makers whose files this one reads from the tree, by name, or kEveryOtherMaker.
+    std::vector<std::string> needs;
 };
 
-// Registers a maker at start-up; used through QORV_CONTENT_MAKER and QORV_LATE_CONTENT_MAKER.
+// Registers a maker at start-up; used through QORV_CONTENT_MAKER.
 struct ContentMakerRegistrar {
-    ContentMakerRegistrar(const char* name, ContentMaker make, MakerStage stage = MakerStage::Early);
+    ContentMakerRegistrar(const char* name, ContentMaker make, std::initializer_list<std::string_view> needs);
 };
 
-// Every registered maker in running order: by stage, then by name. Two makers of one name are a
-// build mistake: the runner reports it.
-std::vector<ContentMakerEntry> contentMakers();
+// Every registered maker, in no order.
+const std::vector<ContentMakerEntry>& registeredContentMakers();
 
-// Runs every maker in running order, or only those named in `only` (a name that no maker has is an
-// error); returns the number that failed (a duplicate or unknown name counts).
+// The makers in running order (the head comment's rule); empty, with each build mistake in the
+// makers' names and needs added to `mistakes`, where there is one.
+std::vector<ContentMakerEntry> runningOrder(std::vector<ContentMakerEntry> makers,
+                                            std::vector<std::string>& mistakes);
+
+// Runs the makers in running order: all of them, or those named in `only` and, before them, the
+// makers they need, so that no maker reads what an earlier run or none left in the tree. A maker
+// whose need failed is not run, which is said. Returns how many failed; each build mistake in the
+// makers and each name in `only` that no maker has counts as one.
+int runContentMakers(ContentContext& ctx, std::span<const ContentMakerEntry> makers,
+                     const std::vector<std::string>& only = {});
+// The registered makers.
 int runContentMakers(ContentContext& ctx, const std::vector<std::string>& only = {});
 
 } // namespace mkdata
 
-#define QORV_CONTENT_MAKER(name, function)                                                                   \
+// QORV_CONTENT_MAKER(name, function, needs...): the needs are the names of other makers, as strings.
+#define QORV_CONTENT_MAKER(name, function, ...)                                                              \
     static const ::mkdata::ContentMakerRegistrar qorvContentMaker_##name {                                   \
-#name, function                                                                                      \
-    }
-
-#define QORV_LATE_CONTENT_MAKER(name, function)                                                              \
-    static const ::mkdata::ContentMakerRegistrar qorvContentMaker_##name {                                   \
-#name, function, ::mkdata::MakerStage::Late                                                          \
+#name, function, {                                                                                   \
+            __VA_ARGS__                                                                                      \
+        }                                                                                                    \
     }

@@ -50,5 +50,5 @@ bool makeDesktopIcons(mkdata::ContentContext& ctx) {
 
 } // namespace
 
-// Late: it reads the icon the resources maker writes.
-QORV_LATE_CONTENT_MAKER(desktopicons, makeDesktopIcons);
+// It reads the icon the resources maker writes.
+QORV_CONTENT_MAKER(desktopicons, makeDesktopIcons, "resources");

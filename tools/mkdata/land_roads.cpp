@@ -349,19 +349,23 @@ class SlotOrder {
             pinned_[leg] = true;
     }
     // The legs through a base between that are no road yet, where each is one a road may take; false
-    // where a leg is a leap not held, whose own legs have not been joined.
-    bool legsLacking(const Between& c, std::vector<std::size_t>& lacking) {
+    // where a leg is a leap not held, whose own legs have not been joined. Marks nothing.
+    bool lackingLegs(const Between& c, std::vector<std::size_t>& lacking) const {
         lacking.clear();
         for (const std::size_t leg : c.legs) {
             if (joined(leg)) continue;
             if (pairs_[leg].leaps()) return false;
             lacking.push_back(leg);
         }
+        return true;
+    }
+    // The lacking legs ask their ends for slots, as a road does (roadAsked): a port whose sea lanes
+    // fill its slots when the first road asks gives one up in the route table's next round.
+    void legsAskForSlots(const std::vector<std::size_t>& lacking) {
         for (const std::size_t leg : lacking)
             for (const auto& [from, to] :
                  {std::pair{pairs_[leg].a, pairs_[leg].b}, std::pair{pairs_[leg].b, pairs_[leg].a}})
                 roadAsked(from, slotFor(from, to));
-        return true;
     }
     // The slots the lacking legs take at each base: none where a sea lane leads to the other.
     std::map<std::size_t, std::size_t> slotsTaken(const std::vector<std::size_t>& lacking) const {
@@ -396,7 +400,8 @@ class SlotOrder {
                 continue;
             }
             for (const Between& c : p->between) {
-                if (!legsLacking(c, lacking)) continue;
+                if (!lackingLegs(c, lacking)) continue;
+                legsAskForSlots(lacking);
                 const auto taken = slotsTaken(lacking);
                 if (!std::ranges::all_of(taken,
                                          [&](const auto& t) { return freeSlots(t.first) >= t.second; }))
@@ -439,7 +444,8 @@ class SlotOrder {
     bool legsInPlaceOf(const Pair& p) {
         std::vector<std::size_t> lacking;
         for (const Between& c : p.between) {
-            if (!c.onLine || !legsLacking(c, lacking)) continue;
+            if (!c.onLine || !lackingLegs(c, lacking)) continue;
+            legsAskForSlots(lacking);
             int longestLeg = 0;
             for (const std::size_t leg : lacking)
                 longestLeg = std::max(longestLeg, pairs_[leg].squaredCells);

@@ -1,17 +1,20 @@
 // Makes the game's data tree from the sources under content/: mkdata CONTENT_DIR OUTPUT_DIR.
-// --only runs just the named makers (for tests and for working on one kind of content). --roads FILE
-// writes the world maker's list of the links and pairs without a road, with why, to FILE (the build
-// gives a file of its own folder, beside the tree); without it the maker only counts them. A run
-// prints only its errors and the world maker's one line on that list; --verbose adds what the makers
-// did (a port that keeps a slot for a road, a besieged base, a track rendered), for their developer.
+// --only runs just the named makers (for tests and for working on one kind of content) and, before
+// them, the makers whose files they read, so that none reads what an earlier run left or finds
+// nothing (--only world makes the route table first; --only preparedgames, which plays the game over
+// the whole tree, makes it all). --roads FILE writes the world maker's list of the links and pairs
+// without a road, with why, to FILE (the build gives a file of its own folder, beside the tree);
+// without it the maker only counts them. A run prints only its errors and the world maker's one line
+// on that list; --verbose adds what the makers did (a port that gives a lane up and keeps a slot for
+// a road, a besieged base, a track rendered), for their developer.
 // mkdata --mask CONTENT_DIR writes nothing: it prints the land mask as every maker reads it, its necks
 // mended, for tools/world/place-ports.py: the lines "west W", "north N" and "south S" (degrees), then
 // one line a map row, north first, of one hex digit a cell (its land in fifteenths).
 // The output is laid out as the game looks for it: OUTPUT_DIR is srcpath, with the data files in
-// game/. Each file comes from a content maker registered in its own source file here; they run in
-// name order and write only through the context, so two runs give the same bytes. Late makers,
-// which read what the others wrote (the prepared games), run after all of them. Last, the tree's
-// manifest lists every file in it with its size and hash, for the game to check each file against.
+// game/. Each file comes from a content maker registered in its own source file here, naming the
+// makers whose files it reads; a maker runs after those, else in name order (content_registry.h),
+// and writes only through the context, so two runs give the same bytes. Last, the tree's manifest
+// lists every file in it with its size and hash, for the game to check each file against.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -30,7 +33,8 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: mkdata [--only MAKER[,MAKER...]] [--roads FILE] [--verbose] CONTENT_DIR OUTPUT_DIR\n"
-                 "       mkdata --mask CONTENT_DIR\n");
+                 "       mkdata --mask CONTENT_DIR\n"
+                 "--only makes the named makers and, first, the makers whose files they read.\n");
     return 2;
 }
 

@@ -1238,4 +1238,5 @@ bool makePreparedGames(mkdata::ContentContext& ctx) {
 
 } // namespace
 
-QORV_LATE_CONTENT_MAKER(preparedgames, makePreparedGames);
+// The game reads its data from the whole tree, and holds every file of it against the manifest.
+QORV_CONTENT_MAKER(preparedgames, makePreparedGames, mkdata::kEveryOtherMaker);

@@ -92,6 +92,44 @@ int lanesOf(const sealanes::RouteTable& table, const sealanes::Port& port) {
     return lanes;
 }
 
+// The bases a base's lanes lead to in the table.
+std::vector<int> laneEnds(const sealanes::RouteTable& table, int base) {
+    std::vector<int> ends;
+    for (int slot = 0; slot < sealanes::kSlots; ++slot)
+        if (const int head = table.heads[static_cast<std::size_t>(base * sealanes::kSlots + slot)]; head != 0)
+            ends.push_back(head - 1);
+    return ends;
+}
+
+// The bases a base has a road to in the plan.
+std::vector<int> roadEnds(const landroads::RoadPlan& plan, int base) {
+    std::vector<int> ends;
+    const landroads::Node& node = plan.nodes[static_cast<std::size_t>(base)];
+    for (std::size_t slot = 0; slot < landroads::kSlots; ++slot)
+        if ((node.roads & (1u << slot)) != 0) ends.push_back(node.slot[slot] - 1);
+    return ends;
+}
+
+// What a round did at a port: the lanes it gave up and the roads that took slots at it, from the
+// tables and the plans before and after.
+std::string roundAtPort(const sealanes::Port& port, const std::vector<tables::BasePlace>& bases,
+                        const sealanes::RouteTable& table, const sealanes::RouteTable& next,
+                        const landroads::RoadPlan& plan, const landroads::RoadPlan& nextPlan) {
+    // The codes of the bases in the one list that are not in the other.
+    auto gone = [&](const std::vector<int>& from, const std::vector<int>& still) {
+        std::string codes;
+        for (const int b : from)
+            if (std::ranges::find(still, b) == still.end())
+                codes += (codes.empty() ? "" : ", ") + bases.at(static_cast<std::size_t>(b)).code;
+        return codes;
+    };
+    const std::string lanes = gone(laneEnds(table, port.base), laneEnds(next, port.base));
+    const std::string roads = gone(roadEnds(nextPlan, port.base), roadEnds(plan, port.base));
+    std::string note = port.code + " gives a lane up (to " + lanes + ")";
+    if (!roads.empty()) note += " and keeps a slot for a road (to " + roads + ")";
+    return note;
+}
+
 // The ocean lanes asked for; a missing file asks for none.
 bool readOceanLanes(mkdata::ContentContext& ctx, const std::vector<sealanes::Port>& ports,
                     std::vector<sealanes::OceanLane>& lanes) {
@@ -152,7 +190,7 @@ bool makeRouteTable(mkdata::ContentContext& ctx) {
             return true;
         }
         for (const std::size_t i : fewer)
-            ctx.note(ports[i].code + " keeps a slot for a road");
+            ctx.note(roundAtPort(ports[i], bases, table, next, plan, nextPlan));
         ports = std::move(tried);
         table = next;
         plan = std::move(nextPlan);

@@ -56,8 +56,8 @@ struct RouteTable {
 // own leg check (walkRouteLine).
 using CellTest = std::function<bool(int x, int y)>;
 
-// Lanes between the ports, at most 6 a port (its maxLanes, one less where it keeps a slot for a
-// road), a lane both ways wherever both ends have a free slot:
+// Lanes between the ports, at most 6 a port (its maxLanes, fewer where it gives lanes up to its
+// roads), a lane both ways wherever both ends have a free slot:
 // first the ocean lanes asked for, then each port to its nearest neighbours by sea, then to its
 // nearest port of the same owner, then whatever joins ports still apart; every port that reaches
 // another port by sea gets at least one lane. False, with the reason in error, when a port stands

@@ -4,9 +4,10 @@
 // table (<stem>.msg), which the event scripts maker assembles from content/events/.
 //
 // Node slots: a base's six route-node slots carry its sea lanes and its roads. The sea lanes come
-// from the route table the lanes maker writes first (game/WORLD.mov), in the slot its head gives,
-// so that the node graph and the route table agree; roads join bases with land between them
-// (land_roads.h) in the slots left free; shipping links join what is left of each country apart.
+// from the route table (game/WORLD.mov), each in the slot its head gives, so that the node graph and
+// the route table agree: this maker needs the route table's, which runs first, with --only too.
+// Roads join bases with land between them (land_roads.h) in the slots left free; shipping links join
+// what is left of each country apart.
 // Every country then reaches its bases from its home base, which is checked.
 //
 // Roads join neighbours, in the one slot order, landroads::planRoads, which the route table's maker
@@ -184,11 +185,9 @@ std::string leapsOver(const world::World& w, const std::vector<landroads::Place>
 // and links without a road where the sea parts two ports), then the shipping links. Each pair of
 // one land mass that gets no road is given its reason.
 std::vector<Nodes> nodeSlots(const world::World& w, const std::vector<landroads::Place>& places,
-                             const std::vector<landroads::Pair>& pairs, const Bytes* movHead,
+                             const std::vector<landroads::Pair>& pairs, std::span<const std::uint8_t> movHead,
                              NoRoadReasons& reasons) {
-    const landroads::RoadPlan plan = landroads::planRoads(
-        places, pairs,
-        movHead == nullptr ? std::span<const std::uint8_t>() : std::span<const std::uint8_t>(*movHead));
+    const landroads::RoadPlan plan = landroads::planRoads(places, pairs, movHead);
     std::vector<Nodes> nodes(w.bases.size());
     for (std::size_t b = 0; b < nodes.size(); ++b)
         nodes[b] = {plan.nodes[b].slot, plan.nodes[b].roads, plan.nodes[b].lanes, 0};
@@ -498,28 +497,19 @@ bool makeWorld(mkdata::ContentContext& ctx) {
         if (!world::checkBuildingsPlaceable(b, error)) return ctx.fail(error);
     }
 
-    // The route table is there when its maker ran before this one (a full build); without it the
-    // bases have roads only.
-    Bytes movHead;
+    // The route table's head: the sea lanes that take their slots first.
     const std::string routeTableFile = movTableFileName(geography::kMoveMapFile);
-    const auto movPath = std::filesystem::absolute(ctx.gameDir() / routeTableFile);
-    std::error_code ec;
-    const bool haveMov = std::filesystem::exists(movPath, ec);
-    if (haveMov) {
-        const auto size = std::filesystem::file_size(movPath, ec);
-        if (ec || size != kMovTableSize)
-            return ctx.fail(routeTableFile + " is not a route table of " + std::to_string(kMovTableSize) +
-                            " bytes");
-        Bytes mov;
-        if (!ctx.readSource(movPath, mov)) return false;
-        movHead.assign(mov.begin(), mov.begin() + kMovHeadSize);
-    }
+    Bytes mov;
+    if (!ctx.readSource(std::filesystem::absolute(ctx.gameDir() / routeTableFile), mov)) return false;
+    if (mov.size() != kMovTableSize)
+        return ctx.fail(routeTableFile + " is not a route table of " + std::to_string(kMovTableSize) +
+                        " bytes");
+    const std::span<const std::uint8_t> movHead(mov.data(), kMovHeadSize);
     std::vector<landroads::Place> places;
     for (const world::Base& b : w.bases)
         places.push_back({b.x, b.y, b.owner, b.port});
     NoRoadReasons reasons;
-    const auto nodes =
-        nodeSlots(w, places, landroads::pairsOnOneLand(places, mask), haveMov ? &movHead : nullptr, reasons);
+    const auto nodes = nodeSlots(w, places, landroads::pairsOnOneLand(places, mask), movHead, reasons);
     // Every link left without a road, and why, so that a reader can judge the roads: a list of
     // hundreds of lines, written to the file mkdata is given (--roads) and named in one line.
     const std::vector<std::string> noRoads = linksWithoutRoad(w, places, mask, nodes, reasons);
@@ -559,4 +549,5 @@ bool makeWorld(mkdata::ContentContext& ctx) {
 
 } // namespace
 
-QORV_CONTENT_MAKER(world, makeWorld);
+// The sea lanes take their slots first: it reads the route table (game/WORLD.mov).
+QORV_CONTENT_MAKER(world, makeWorld, "routetable");

@@ -21,7 +21,7 @@ struct Port {
     std::string code;
     int x = 0, y = 0; // strategic cell; its 2 x 2 block must be open sea, where a route may end
     int owner = -1;   // owner at the start of the 1941 scenarios; -1 (or 10, none) for no owner
-    // The most lanes it takes: one less than its slots where it keeps a slot for a road.
+    // The most lanes it takes: fewer than its slots where it gives lanes up to its roads.
     int maxLanes = kMovSlots;
 };
 
