@@ -189,8 +189,9 @@ bool makeRouteTable(mkdata::ContentContext& ctx) {
             cut = true;
             return true;
         }
-        for (const std::size_t i : fewer)
-            ctx.note(roundAtPort(ports[i], bases, table, next, plan, nextPlan));
+        if (ctx.verbose())
+            for (const std::size_t i : fewer)
+                ctx.note(roundAtPort(ports[i], bases, table, next, plan, nextPlan));
         ports = std::move(tried);
         table = next;
         plan = std::move(nextPlan);
