@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "battleui/tactical_order_entry.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
@@ -123,6 +122,10 @@ TEST(FirstOrdersScript, ADivisionPickedAsTheReadmeSaysMovesToABaseThatKeepsItsFl
     unsetenv("QORV_DSTPATH");
     ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
     EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
+    // The clicks that do nothing say nothing either: the run's one notice is the save's.
+    const auto notice = run.log.find("trace notice: ");
+    EXPECT_EQ(notice, run.log.find("trace notice: セーブを完了しました")) << run.log;
+    EXPECT_EQ(run.log.find("trace notice: ", notice + 1), std::string::npos) << run.log;
 
     const auto shots = qorv::test::readDesktopShots(
         dir, {"map.png", "osaka.png", "pick.png", "framed_clicked.png", "pick_ended.png", "ordered.png"});
@@ -234,6 +237,16 @@ TEST(FirstOrdersScript, OnlyTheShipUnderTheFleetsPlainFlagTakesARouteAndItsFleet
         << "the swallowtail's ship takes no route point\n"
         << routed.log;
 
+    // On the map the two ships fly their flags: a swallowtail's fly is cut, so that the middle of its
+    // last column is the sea.
+    const ArgbPicture map = qorv::test::readPngFile(routed.dir / "tactical.png");
+    constexpr std::uint32_t kFlagWhite = 0xE1E1E1;
+    constexpr POINT kCarrierFlagFly{171, 362}, kSubmarineFlagFly{203, 330};
+    EXPECT_EQ(pixel(map, kCarrierFlagFly.x, kCarrierFlagFly.y), kFlagWhite) << "a plain flag";
+    EXPECT_EQ(pixel(map, kCarrierFlagFly.x - 3, kCarrierFlagFly.y - 5), kFlagWhite) << "a flag";
+    EXPECT_NE(pixel(map, kSubmarineFlagFly.x, kSubmarineFlagFly.y), kFlagWhite) << "a swallowtail";
+    EXPECT_EQ(pixel(map, kSubmarineFlagFly.x - 3, kSubmarineFlagFly.y - 5), kFlagWhite) << "a flag";
+
     // The two order dialogs show the ships' flags on their second line: the fleet's plain flag for
     // the leading ship, the swallowtail for the other squadron's flagship. A swallowtail's fly is cut:
     // the middle of its last column is the line's maroon.
@@ -248,35 +261,34 @@ TEST(FirstOrdersScript, OnlyTheShipUnderTheFleetsPlainFlagTakesARouteAndItsFleet
     EXPECT_NE(flyMiddle(leaderDialog, carrier), kMaroon) << "a plain flag";
     EXPECT_EQ(flyMiddle(submarineDialog, submarine), kMaroon) << "a swallowtail";
 
-    // The route is the leading ship's squadron's, which leads its fleet; the submarines' squadron
-    // has none.
+    // The route is in one squadron alone, the fleet's flagship squadron (the submarines' has none),
+    // and its flagship leads.
     ASSERT_TRUE(loadSave(routed.dir / "dst/USER02.KTQ"));
     const std::map<WORD, Ship> before = shipsInBattle();
-    WORD leader = kNoTroopNumber;
-    for (const auto& [troop, ship] : before)
-        if (checkTDfleetLeader(0, troop) == 1) {
-            EXPECT_EQ(leader, kNoTroopNumber) << "one leading ship";
-            leader = troop;
-        }
-    ASSERT_NE(leader, kNoTroopNumber);
-    const WORD corps = getTDnoCorps(0, leader);
+    constexpr DWORD kNoPoint = packMapPoint(kNoTacTarget, kNoTacTarget);
+    WORD corps = kNoSquadron;
+    for (const auto& [troop, ship] : before) {
+        const WORD c = getTDnoCorps(0, troop);
+        DWORD point = kNoPoint;
+        if (c < kSquadronsPerPower) getCpDtarget(0, c, 0, &point);
+        if (point == kNoPoint) continue;
+        EXPECT_TRUE(corps == kNoSquadron || corps == c) << "one squadron with a route";
+        corps = c;
+    }
+    ASSERT_NE(corps, kNoSquadron);
     const WORD fleet = getCpDnoFleet(0, corps);
     ASSERT_LT(fleet, kFleetsPerCountry);
     EXPECT_EQ(getFDnoFlagship(0, fleet), corps);
-    DWORD first = 0, second = 0;
+    const WORD leader = getCpDnoFlagship(0, corps);
+    ASSERT_TRUE(before.contains(leader));
+    DWORD first = kNoPoint, second = kNoPoint;
     getCpDtarget(0, corps, 0, &first);
     getCpDtarget(0, corps, 1, &second);
-    EXPECT_NE(first, packMapPoint(kNoTacTarget, kNoTacTarget));
-    EXPECT_NE(second, packMapPoint(kNoTacTarget, kNoTacTarget));
+    EXPECT_NE(second, kNoPoint) << "two points";
     std::vector<WORD> fleetShips;
     for (const auto& [troop, ship] : before) {
         const WORD c = getTDnoCorps(0, troop);
         if (c < kSquadronsPerPower && getCpDnoFleet(0, c) == fleet) fleetShips.push_back(troop);
-        if (c < kSquadronsPerPower && c != corps) {
-            DWORD point = 0;
-            getCpDtarget(0, c, 0, &point);
-            EXPECT_EQ(point, packMapPoint(kNoTacTarget, kNoTacTarget)) << "the squadron of troop " << troop;
-        }
     }
     EXPECT_GT(fleetShips.size(), 1u);
     EXPECT_EQ(exitModules(), 1);

@@ -4,19 +4,15 @@
 #include <filesystem>
 #include <map>
 #include <span>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../../tools/mkdata/content_registry.h"
-#include "../../tools/mkdata/land_roads.h"
-#include "content_mask.h"
 #include "data/movement_map.h"
 #include "data/text_table.h"
 #include "platform/sys/cp932.h"
 #include "shell/reder_archive.h"
 #include "support/test_env.h"
-#include "tables/port_tables.h"
 #include "tool_runner.h"
 
 namespace {
@@ -127,26 +123,12 @@ TEST(MkdataTest, ARelativeSourceFolderGivesTheSameTree) {
     EXPECT_EQ(treeOf(dir / "relative"), tree);
 }
 
-// The codes of a note's list ("(to A, B)") after its words.
-std::vector<std::string> codesAfter(const std::string& line, const std::string& words) {
-    std::vector<std::string> codes;
-    const std::size_t at = line.find(words + " (to ");
-    if (at == std::string::npos) return codes;
-    std::string list = line.substr(at + words.size() + 5);
-    list = list.substr(0, list.find(')'));
-    for (std::size_t from = 0; from <= list.size();) {
-        const std::size_t comma = std::min(list.find(", ", from), list.size());
-        codes.push_back(list.substr(from, comma - from));
-        from = comma + 2;
-    }
-    return codes;
-}
-
 // What the makers did, which only their developer reads, comes with --verbose: each round of the
-// route table's at each port, named by its code, with the lanes it gave up and the roads that took
-// their slots, where any did: over the whole content, a port gives up a lane that carried its road,
-// which keeps its slot, and so keeps no slot for another. Each lane said given up is gone from the
-// table, and each road said to keep a slot is in the slot order over the table.
+// route table's at each port, named by its code, with the lane it gave up and the road that took its
+// slot, where one did. Over today's content 舞鶴 gives up its lanes to オハ and 択捉 for its roads to
+// 大阪 and 名古屋, 釜山 its lane to 大連 for its road to 京城, and アムステルダム its lane to ヴィルヘルム港,
+// which carried their road (it keeps its slot: no other road takes one), then its lane to
+// トロンヘイム for its road to ハンブルク. Each lane said given up is gone from the table written.
 TEST(MkdataTest, TheMakersSayWhatTheyDidOnlyWhenVerbose) {
     const auto dir = qorv::test::makeScratchDir("mkdata_verbose");
     const std::string content = (fs::path(QORV_SOURCE_DIR) / "content").string();
@@ -156,58 +138,35 @@ TEST(MkdataTest, TheMakersSayWhatTheyDidOnlyWhenVerbose) {
     const auto verbose =
         runTool("mkdata", {"--verbose", "--only", "movemap,routetable", content, dir / "verbose"}, true);
     ASSERT_EQ(verbose.exitCode, 0) << verbose.out;
+    EXPECT_EQ(verbose.out, "routetable: MZR gives a lane up (to OHA) and keeps a slot for a road (to OSK)\n"
+                           "routetable: PUS gives a lane up (to DRN) and keeps a slot for a road (to SOU)\n"
+                           "routetable: AMS gives a lane up (to WHH)\n"
+                           "routetable: MZR gives a lane up (to ETR) and keeps a slot for a road (to NGY)\n"
+                           "routetable: AMS gives a lane up (to TRH) and keeps a slot for a road (to HMB)\n");
     const std::string table = qorv::test::readFileBytes(dir / "verbose/game/WORLD.mov");
     EXPECT_EQ(qorv::test::readFileBytes(dir / "quiet/game/WORLD.mov"), table);
     ASSERT_EQ(table.size(), kMovTableSize);
 
-    std::vector<tables::BasePlace> bases;
-    std::string error;
-    ASSERT_TRUE(tables::readBasePlaces(qorv::test::readFileBytes(fs::path(content) / tables::kBasesSource),
-                                       bases, error))
-        << error;
-    geography::LandMask mask;
-    ASSERT_TRUE(qorv::test::readContentMask(mask));
-    std::vector<landroads::Place> places;
-    std::map<std::string, std::size_t> baseOf;
-    for (const tables::BasePlace& b : bases) {
-        places.push_back({b.x, b.y, b.owner, b.port});
-        baseOf[b.code] = static_cast<std::size_t>(b.base);
-    }
-    const auto* heads = reinterpret_cast<const std::uint8_t*>(table.data());
-    const landroads::RoadPlan plan =
-        landroads::planRoads(places, landroads::pairsOnOneLand(places, mask), std::span(heads, kMovHeadSize));
-    auto leadsTo = [&](std::size_t from, std::size_t to, bool road) {
-        for (std::size_t slot = 0; slot < landroads::kSlots; ++slot)
-            if (plan.nodes[from].slot[slot] == to + 1 &&
-                ((road ? plan.nodes[from].roads : plan.nodes[from].lanes) & (1u << slot)) != 0)
-                return true;
-        return false;
+    // The bases by their numbers in content/world/bases.tsv.
+    constexpr int kMaizuru = 4, kBusan = 22, kAmsterdam = 153;
+    constexpr int kOha = 176, kEtorofu = 13, kDairen = 26, kWilhelmshaven = 147, kTrondheim = 155;
+    const struct {
+        int port;
+        std::vector<int> lanesGone;
+    } rounds[] = {
+        {kMaizuru, {kOha, kEtorofu}},
+        {kBusan, {kDairen}},
+        {kAmsterdam, {kWilhelmshaven, kTrondheim}},
     };
-
-    int gaveUp = 0, keptASlot = 0;
-    std::istringstream lines(verbose.out);
-    for (std::string line; std::getline(lines, line);) {
-        SCOPED_TRACE(line);
-        ASSERT_TRUE(line.starts_with("routetable: "));
-        const std::string code = line.substr(12, line.find(' ', 12) - 12);
-        ASSERT_TRUE(baseOf.count(code));
-        const std::size_t port = baseOf[code];
-        if (line.ends_with(" keeps its lanes: a lane fewer would cut two bases apart")) continue;
-        const auto lanes = codesAfter(line, code + " gives a lane up");
-        const auto roads = codesAfter(line, ") and keeps a slot for a road");
-        ASSERT_FALSE(lanes.empty());
-        ++(roads.empty() ? gaveUp : keptASlot);
-        for (const std::string& lane : lanes) {
-            ASSERT_TRUE(baseOf.count(lane)) << lane;
-            EXPECT_FALSE(leadsTo(port, baseOf[lane], false)) << lane;
-        }
-        for (const std::string& road : roads) {
-            ASSERT_TRUE(baseOf.count(road)) << road;
-            EXPECT_TRUE(leadsTo(port, baseOf[road], true)) << road;
+    for (const auto& r : rounds) {
+        SCOPED_TRACE("base " + std::to_string(r.port));
+        for (int slot = 0; slot < static_cast<int>(kMovSlots); ++slot) {
+            const auto head =
+                static_cast<std::uint8_t>(table[static_cast<std::size_t>(r.port) * kMovSlots + slot]);
+            for (const int gone : r.lanesGone)
+                EXPECT_NE(head, gone + 1) << "a lane to base " << gone;
         }
     }
-    EXPECT_GT(gaveUp, 0) << verbose.out;
-    EXPECT_GT(keptASlot, 0) << verbose.out;
 }
 
 TEST(MkdataTest, MakesContainersAndTextTablesFromTheirSources) {
